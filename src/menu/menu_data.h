@@ -1,0 +1,55 @@
+// The menu tables, the menu colours and the entry-field colours, filled from the menu file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace pelmar {
+
+inline constexpr int kMenuSlots = 31;  // menus 0..30, items 0..30 (item 0 is the title)
+
+// Item kinds.
+inline constexpr uint8_t kItemDisabled = 128;
+inline constexpr uint8_t kItemNormal = 129;
+inline constexpr uint8_t kItemChecked = 130;
+inline constexpr uint8_t kItemSeparator = 125;
+inline constexpr uint8_t kItemShaded = 126;
+inline constexpr uint8_t kItemBlank = 127;
+
+struct MenuItem {
+    uint8_t ItemKind = 0;
+    int16_t HelpNumber = 0;
+    uint8_t HotKey = 0;
+    std::string ItemText;  // code page 437, up to 255 characters
+};
+
+struct MenuEntry {
+    int16_t ItemCount = 0;
+    int16_t MenuWidth = 0;
+    std::array<MenuItem, kMenuSlots> Items{};
+};
+
+struct MenuTable {
+    std::array<MenuEntry, kMenuSlots> Menus{};
+    int16_t LastMenu = 0;
+    int16_t BarMenuCount = 0;
+};
+
+struct MenuColours {
+    int16_t WindowAttr = 0;
+    int16_t SelectedAttr = 0;
+    int16_t HotKeyAttr = 0;
+    int16_t FrameStyle = 0;
+    int16_t SeparatorAttr = 0;
+    int16_t PointerAttr = 0;
+    int16_t ShadowKind = 0;
+    int16_t OpeningEffect = 0;
+};
+
+struct FieldColours {
+    std::array<int16_t, 11> Words{};
+    int16_t FieldAttr() const { return Words[1]; }
+};
+
+}  // namespace pelmar
