@@ -1,0 +1,10 @@
+// The help bar under the menus: "Press the F1 key for Help" on rows 22 to 24.
+#pragma once
+
+#include "shell/state.h"
+
+namespace pelmar {
+
+void OpenHelpBar(State& s);
+
+}  // namespace pelmar
