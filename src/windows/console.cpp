@@ -33,10 +33,16 @@ void PlaceCursor(TextLayer& t, int row, int column, int visible, int startLine, 
     c.cursorStop = std::clamp(stopLine, 0, 7);
 }
 
-int CursorRow(const TextLayer& t) { return t.pc.Console().cursorRow; }
-int CursorColumn(const TextLayer& t) { return t.pc.Console().cursorColumn; }
+int CursorRow(const TextLayer& t) {
+    return t.pc.Console().cursorRow;
+}
+int CursorColumn(const TextLayer& t) {
+    return t.pc.Console().cursorColumn;
+}
 
-Key ReadKey(TextLayer& t) { return t.pc.ReadKey(); }
+Key ReadKey(TextLayer& t) {
+    return t.pc.ReadKey();
+}
 
 Key WaitKey(TextLayer& t) {
     for (;;) {
@@ -51,9 +57,13 @@ void DiscardKeys(TextLayer& t) {
     }
 }
 
-void WaitSecondsOrKey(TextLayer& t, int seconds) { t.pc.WaitSecondsOrKey(seconds); }
+void WaitSecondsOrKey(TextLayer& t, int seconds) {
+    t.pc.WaitSecondsOrKey(seconds);
+}
 
-void PrintLine(TextLayer& t, const std::string& text) { t.pc.PrintLine(text); }
+void PrintLine(TextLayer& t, const std::string& text) {
+    t.pc.PrintLine(text);
+}
 
 void EndProgram(TextLayer& t, int status) {
     // Exit procedures may register nothing new; run each once, last registered first.

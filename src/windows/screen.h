@@ -56,8 +56,8 @@ void DrawShadow(TextLayer& t, int row, int col, int rows, int cols, int shadowKi
 // --- Packing ---
 // Packs cells (char/attr pairs, byteCount / 2 cells) into `dest`. Returns false, writing
 // nothing beyond dest, when the packed form would not fit.
-bool PackScreen(std::span<const uint8_t> source, int byteCount, std::span<uint8_t> dest,
-                int& total, int& attrLength, int& charLength);
+bool PackScreen(std::span<const uint8_t> source, int byteCount, std::span<uint8_t> dest, int& total,
+                int& attrLength, int& charLength);
 // Unpacks into the cells of dest; stops at the end of dest and at a run item cut off by
 // the end of its stream. Returns the number of cells the longer stream described.
 int UnpackScreen(std::span<const uint8_t> source, std::span<uint8_t> dest, int attrLength,

@@ -52,8 +52,14 @@ struct WindowImage {
 };
 
 struct FileState {
+    FileState() { hostFiles.fill(-1); }
+    ~FileState();  // closes host files a run left open
+    FileState(const FileState&) = delete;
+    FileState& operator=(const FileState&) = delete;
+
     int16_t FileErrorCode = 0;
     std::array<int16_t, 256> OpenFileTable{};  // DOS handle 1..255 -> handle while open
+    std::array<int, 256> hostFiles{};          // DOS handle -> host descriptor, -1 if none
     bool closeAllRegistered = false;
 };
 

@@ -13,8 +13,8 @@ inline constexpr const char* kTooManyWindows = "Too many windows.";
 inline constexpr const char* kNoWindowToRemove = "No window to remove.";
 inline constexpr const char* kUnsupportedVideoMode = "Not a supported video mode.";
 
-void OpenWindow(TextLayer& t, int row, int column, int height, int width, int attr,
-                int frameStyle, int shadowKind, int effect);
+void OpenWindow(TextLayer& t, int row, int column, int height, int width, int attr, int frameStyle,
+                int shadowKind, int effect);
 void CloseWindow(TextLayer& t);
 
 // Text relative to the top window; with no window open they write nothing.
