@@ -16,7 +16,10 @@ void HeadlessBackend::TypeText(const std::string& text) {
 
 void HeadlessBackend::Pause(int seconds) { script_.push_back(Step{{}, seconds * 1000}); }
 
-void HeadlessBackend::Present(const Pc&) { ++presents_; }
+void HeadlessBackend::Present(const Pc& pc) {
+    ++presents_;
+    if (observer_) observer_(pc);
+}
 
 Backend::WaitResult HeadlessBackend::Wait(Pc& pc, int timeoutMs) {
     // Only a real wait lets the next batch arrive; a look (timeout 0) finds nothing new.

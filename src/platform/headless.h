@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
     // The user does nothing for this long: a timed wait runs out, an untimed one skips it.
     void Pause(int seconds);
 
+    // Called whenever the program brings the display up to date, that is each time it is
+    // about to wait: a test sees every screen the user would see.
+    void OnPresent(std::function<void(const Pc&)> observer) { observer_ = std::move(observer); }
+
     bool ScriptDone() const { return script_.empty(); }
     long long ElapsedMs() const { return elapsedMs_; }
     int Presents() const { return presents_; }
@@ -38,6 +43,7 @@ private:
     std::deque<Step> script_;
     long long elapsedMs_ = 0;
     int presents_ = 0;
+    std::function<void(const Pc&)> observer_;
 };
 
 }  // namespace pelmar
