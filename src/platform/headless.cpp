@@ -14,7 +14,9 @@ void HeadlessBackend::TypeText(const std::string& text) {
     for (char c : text) Keys({Key(1, c)});
 }
 
-void HeadlessBackend::Pause(int seconds) { script_.push_back(Step{{}, seconds * 1000}); }
+void HeadlessBackend::Pause(int seconds) {
+    script_.push_back(Step{{}, seconds * 1000});
+}
 
 void HeadlessBackend::Present(const Pc& pc) {
     ++presents_;
@@ -29,8 +31,15 @@ Backend::WaitResult HeadlessBackend::Wait(Pc& pc, int timeoutMs) {
         script_.pop_front();
         if (step.keys.empty()) {
             if (timeoutMs > 0) {
-                elapsedMs_ += step.pauseMs < timeoutMs ? step.pauseMs : timeoutMs;
-                if (step.pauseMs >= timeoutMs) return WaitResult::Timeout;
+                if (step.pauseMs > timeoutMs) {
+                    // The wait ends inside the pause; the rest of it is still to come.
+                    elapsedMs_ += timeoutMs;
+                    script_.push_front(Step{{}, step.pauseMs - timeoutMs});
+                    return WaitResult::Timeout;
+                }
+                elapsedMs_ += step.pauseMs;
+                if (step.pauseMs == timeoutMs) return WaitResult::Timeout;
+                timeoutMs -= step.pauseMs;
                 continue;  // a shorter pause passes inside the wait
             }
             elapsedMs_ += step.pauseMs;
