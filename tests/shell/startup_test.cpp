@@ -1,0 +1,228 @@
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "colour/screen_recorder.h"
+#include "menu/menu_data.h"
+#include "support/testing.h"
+#include "windows/console.h"
+
+namespace pelmar {
+namespace {
+
+using testing::RecordingMachine;
+using testing::RunToEnd;
+using testing::ScratchDir;
+using testing::Shot;
+
+constexpr int kFieldAttr = 0x4F;
+const std::string kQuestion = "Do you have a color monitor";
+const std::string kTitle = "                          Pelmar v3.1";
+const std::string kPressAKey = "                    Press a key to continue";
+
+void PutWord(std::string& bytes, size_t at, int value) {
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+// A small menu file: every menu the program shows has one item to choose, menu 0 names
+// the help file, and the entry-field attribute is kFieldAttr.
+std::string MenuFile() {
+    constexpr int kMenus = 25;
+    std::string bytes(94, '\0');
+    const int colours[] = {0x70, 0x07, 0x7E, 1, 0x70, 0x7F, 2, 0};
+    for (int i = 0; i < 8; ++i) PutWord(bytes, 54 + 2 * i, colours[i]);
+    PutWord(bytes, 72, kFieldAttr);
+    bytes[92] = static_cast<char>(kMenus);
+    auto shown = [](int m) {
+        return std::find(kShownMenus.begin(), kShownMenus.end(), m) != kShownMenus.end();
+    };
+    auto itemCount = [&](int m) { return m == 0 ? 3 : shown(m) ? 1 : 0; };
+    for (int m = 0; m < kMenus; ++m) {
+        bytes += static_cast<char>(12);
+        bytes += static_cast<char>(itemCount(m));
+        bytes += '\0';
+    }
+    auto record = [&](uint8_t kind, char hotKey, const std::string& text) {
+        bytes += static_cast<char>(text.size());
+        bytes += static_cast<char>(kind);
+        bytes += hotKey;
+        bytes += std::string(2, '\0');
+        bytes += text;
+    };
+    for (int m = 0; m < kMenus; ++m) {
+        record(' ', ' ', m == 0 ? "" : "Menu");
+        if (m == 0) {
+            record(' ', ' ', "");
+            record(' ', ' ', "PELMAR");
+            record(' ', ' ', ".HLP");
+        } else if (shown(m)) {
+            record(kItemNormal, 'Q', "Quit");
+        }
+    }
+    return bytes;
+}
+
+std::string ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool AllCells(const std::array<uint8_t, kVideoBytes>& video, uint8_t attr) {
+    for (int i = 0; i < kVideoBytes; i += 2) {
+        if (video[i] != ' ' || video[i + 1] != attr) return false;
+    }
+    return true;
+}
+
+// The title window: rows 7 to 17, columns 8 to 74.
+void ExpectTitle(const Shot& shot, uint8_t windowAttr) {
+    EXPECT_EQ(shot.Text(7, 8, 1), "\xC9");
+    EXPECT_EQ(shot.Text(17, 74, 1), "\xBC");
+    EXPECT_EQ(shot.Text(9, 10, static_cast<int>(kTitle.size())), kTitle);
+    EXPECT_EQ(shot.Text(15, 10, static_cast<int>(kPressAKey.size())), kPressAKey);
+    EXPECT_NE(shot.Text(12, 10, 64).find("F1"), std::string::npos);
+    EXPECT_EQ(shot.Attr(7, 8), windowAttr);
+    EXPECT_EQ(shot.Attr(9, 36), windowAttr);
+    EXPECT_EQ(shot.windowCount, 1);
+}
+
+TEST(StartUp, WithoutTheMenuFileSaysSoAndDrawsNothing) {
+    ScratchDir dir;
+    RecordingMachine m;
+    const auto before = m.pc.Video();
+    const auto end = RunToEnd([&] { StartUp(m.state); });
+    ASSERT_TRUE(end.has_value());
+    EXPECT_NE(end->status, 0);
+    EXPECT_EQ(m.pc.ConsoleLines(), std::vector<std::string>{"Menu loading error"});
+    EXPECT_TRUE(m.backend.shots.empty());
+    EXPECT_EQ(m.backend.Presents(), 0);
+    EXPECT_EQ(m.pc.Video(), before);
+    EXPECT_EQ(m.pc.Console().fore, 7);
+    EXPECT_EQ(m.pc.Console().back, 0);
+}
+
+TEST(StartUp, FirstRunAsksAboutTheMonitorWithNoHighlighted) {
+    ScratchDir dir;
+    dir.Write("Main.MNU", MenuFile());
+    RecordingMachine m;
+    m.backend.Type({"\r"});
+    StartUp(m.state);
+    ASSERT_EQ(m.backend.shots.size(), 2u);
+    const Shot& question = m.backend.shots[0];
+    // A 31-column window at row 12, column 22, over a screen cleared in 7 on 0.
+    EXPECT_EQ(question.Text(12, 22, 1), "\xDA");
+    EXPECT_EQ(question.Text(13, 24, 27), kQuestion);
+    EXPECT_EQ(question.Text(14, 24, 12), "Yes    No   ");
+    EXPECT_EQ(question.Attr(14, 31), kFieldAttr);
+    EXPECT_EQ(question.Attr(14, 24), 112);
+    EXPECT_EQ(question.Attr(13, 23), 112);
+    EXPECT_EQ(question.Attr(1, 1), 0x07);
+    EXPECT_EQ(question.Attr(25, 80), 0x07);
+    EXPECT_EQ(question.windowCount, 1);
+
+    // Enter: the monochrome preset, and no file written.
+    ExpectTitle(m.backend.shots[1], 112);
+    EXPECT_EQ(m.backend.shots[1].Attr(1, 1), 0x0F);
+    EXPECT_EQ(m.state.menuColours.WindowAttr, 112);
+    EXPECT_EQ(m.state.menuColours.PointerAttr, 255);
+    EXPECT_FALSE(std::filesystem::exists("color.cfg"));
+}
+
+TEST(StartUp, FirstRunAnswersChooseThePreset) {
+    const struct {
+        Key key;
+        int windowAttr;
+        uint8_t screen;
+    } cases[] = {{"y", 63, 0x11}, {"Y", 63, 0x11}, {"n", 112, 0x0F}, {"\x1b", 112, 0x0F}};
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        dir.Write("Main.MNU", MenuFile());
+        RecordingMachine m;
+        m.backend.Type({c.key});
+        StartUp(m.state);
+        EXPECT_EQ(m.state.colours.WindowAttr, c.windowAttr) << c.key;
+        EXPECT_EQ(m.state.menuColours.WindowAttr, c.windowAttr) << c.key;
+        ExpectTitle(m.backend.shots.at(1), static_cast<uint8_t>(c.windowAttr));
+        EXPECT_EQ(m.backend.shots.at(1).Attr(1, 1), c.screen) << c.key;
+        EXPECT_FALSE(std::filesystem::exists("color.cfg")) << c.key;
+    }
+}
+
+TEST(StartUp, StoredColoursAskNothing) {
+    ScratchDir dir;
+    dir.Write("Main.MNU", MenuFile());
+    dir.Write("color.cfg", " 31 \r\n 94 \r\n 62 \r\n 185 \r\n 0 \r\n 150 \r\n 7 \r\n 4 \r\n");
+    RecordingMachine m;
+    StartUp(m.state);
+    ASSERT_EQ(m.backend.shots.size(), 1u);  // only the title wait
+    ExpectTitle(m.backend.shots[0], 31);
+    EXPECT_EQ(m.backend.shots[0].Attr(1, 1), 0x47);
+    EXPECT_EQ(m.state.menuColours.WindowAttr, 31);
+    EXPECT_EQ(m.state.menuColours.PointerAttr, 150);
+    EXPECT_EQ(m.state.menuColours.FrameStyle, 1);  // from the menu file
+    // Afterwards: a cleared screen in the stored colours, no window, the thin cursor at 1,1.
+    EXPECT_TRUE(AllCells(m.pc.Video(), 0x47));
+    EXPECT_EQ(m.state.windows.WindowCount, 0);
+    const ConsoleState& console = m.pc.Console();
+    EXPECT_EQ(console.cursorRow, 1);
+    EXPECT_EQ(console.cursorColumn, 1);
+    EXPECT_TRUE(console.cursorVisible);
+    EXPECT_EQ(console.cursorStart, 0);
+    EXPECT_EQ(console.cursorStop, 0);
+    EXPECT_EQ(m.state.help.UseWindow, 1);
+    EXPECT_EQ(m.state.help.NumberedFiles, 0);
+    EXPECT_EQ(m.state.help.HelpPath, std::string(52, ' '));
+    EXPECT_EQ(m.state.StatusCode, 0);
+}
+
+TEST(StartUp, DamagedColourFileAsksAndIsLeftAlone) {
+    ScratchDir dir;
+    dir.Write("Main.MNU", MenuFile());
+    const std::string damaged = " 31 \r\n 94 \r\n";
+    dir.Write("color.cfg", damaged);
+    RecordingMachine m;
+    m.backend.Type({"y"});
+    StartUp(m.state);
+    ASSERT_EQ(m.backend.shots.size(), 2u);
+    EXPECT_EQ(m.backend.shots[0].Text(13, 24, 27), kQuestion);
+    EXPECT_EQ(m.state.colours.WindowAttr, 63);
+    EXPECT_EQ(ReadFile("color.cfg"), damaged);
+}
+
+TEST(StartUp, TitleWaitsTenSecondsOrUntilAKey) {
+    const struct {
+        const char* name;
+        int pauseSeconds;  // before the key; -1: no key at all
+        long long elapsedMs;
+        bool keyLeft;
+    } cases[] = {
+        {"key at once", 0, 0, true},
+        {"key after three seconds", 3, 3000, true},
+        {"no key", -1, 10000, false},
+        {"a key too late", 12, 10000, false},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        dir.Write("Main.MNU", MenuFile());
+        dir.Write("color.cfg", " 63 \r\n 94 \r\n 62 \r\n 185 \r\n 0 \r\n 185 \r\n 1 \r\n 1 \r\n");
+        RecordingMachine m;
+        if (c.pauseSeconds > 0) m.backend.Pause(c.pauseSeconds);
+        if (c.pauseSeconds >= 0) m.backend.Type({"x"});
+        StartUp(m.state);
+        EXPECT_EQ(m.backend.ElapsedMs(), c.elapsedMs) << c.name;
+        // The key that ended the wait is still there for the main loop to throw away.
+        EXPECT_EQ(m.pc.KeyWaiting(), c.keyLeft) << c.name;
+        EXPECT_TRUE(AllCells(m.pc.Video(), 0x11)) << c.name;
+        EXPECT_EQ(m.state.windows.WindowCount, 0) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace pelmar
