@@ -1,14 +1,13 @@
 #include "shell/program.h"
 
+#include "shell/navigation.h"
 #include "shell/startup.h"
-#include "windows/console.h"
 
 namespace pelmar {
 
 void RunProgram(State& s) {
     StartUp(s);
-    // The main menu loop goes here; it ends the run itself.
-    EndProgram(s);
+    MainLoop(s);  // never returns: the run ends inside it
 }
 
 }  // namespace pelmar

@@ -64,7 +64,7 @@ TEST(ColourMenu, EscAtOnceWritesTheSchemeAndLeavesNoWindow) {
     EXPECT_EQ(m.state.windows.WindowCount, 0);
     EXPECT_EQ(m.state.CategoryCode, 0);
     // Shown under the menu: the help bar on rows 22 to 24, the menu at row 6, column 28.
-    const auto& shot = m.backend.shots.at(0);
+    const auto& shot = m.shots.at(0);
     EXPECT_EQ(shot.windowCount, 2);
     EXPECT_EQ(shot.Text(23, 29, 25), "Press the F1 key for Help");
     EXPECT_EQ(shot.Text(7, 30, 6), "1 item");
@@ -88,7 +88,7 @@ TEST(ColourMenu, PresetsApplyAndClearTheScreen) {
     Prepare(m);
     m.backend.Type({"7", "6", kEsc});
     ColourMenu(m.state);
-    const auto& shots = m.backend.shots;
+    const auto& shots = m.shots;
     ASSERT_EQ(shots.size(), 3u);
     // After the monochrome preset the next pass is drawn in its colours on a cleared screen.
     EXPECT_EQ(shots[1].Attr(23, 29), 112);
@@ -113,7 +113,7 @@ TEST(ColourMenu, PickedWindowColourShowsOnTheNextPass) {
     ColourMenu(m.state);
     EXPECT_EQ(m.state.colours.WindowAttr, 31);
     EXPECT_EQ(m.state.menuColours.WindowAttr, 31);
-    const auto& next = m.backend.shots.back();  // the menu again, before the Esc
+    const auto& next = m.shots.back();  // the menu again, before the Esc
     EXPECT_EQ(next.windowCount, 2);
     EXPECT_EQ(next.Attr(23, 29), 31);  // help bar text
     EXPECT_EQ(next.Attr(12, 32), 31);  // an item that is not selected
@@ -136,7 +136,7 @@ TEST(ColourMenu, EachAttributeItemSetsItsField) {
         ColourMenu(m.state);
         EXPECT_EQ(m.state.colours.*c.field, 56) << c.item;
         // The picker is shown without the help bar beneath it.
-        EXPECT_EQ(m.backend.shots.at(1).windowCount, 1) << c.item;
+        EXPECT_EQ(m.shots.at(1).windowCount, 1) << c.item;
     }
 }
 
@@ -151,7 +151,7 @@ TEST(ColourMenu, ScreenColoursCancelledStayButTheScreenIsCleared) {
     m.backend.Type({"5", kEsc, kEsc});
     ColourMenu(m.state);
     // The picker started from 15 (white, highlight on, black) over the help bar.
-    const auto& picker = m.backend.shots.at(1);
+    const auto& picker = m.shots.at(1);
     EXPECT_EQ(picker.windowCount, 2);
     EXPECT_EQ(picker.Attr(8, 47), 0x07);
     EXPECT_EQ(picker.Attr(9, 47), 0x00);
@@ -217,7 +217,7 @@ TEST(ColourMenu, RepeatedChoicesNeverGrowTheWindowStack) {
     ColourMenu(m.state);
     EXPECT_TRUE(m.backend.ScriptDone());
     int most = 0;
-    for (const auto& shot : m.backend.shots) most = std::max(most, shot.windowCount);
+    for (const auto& shot : m.shots) most = std::max(most, shot.windowCount);
     EXPECT_EQ(most, 2);
     EXPECT_EQ(m.state.windows.WindowCount, 0);
 }
@@ -229,12 +229,12 @@ TEST(ColourMenu, MenuReopensOnTheLastChoiceWithinAVisit) {
     m.backend.Type({"8", kEsc});
     ColourMenu(m.state);
     // The second pass highlights item 8 (row 6 + 8) in the selected attribute.
-    EXPECT_EQ(m.backend.shots.at(1).Attr(14, 32), 94);
-    EXPECT_EQ(m.backend.shots.at(1).Attr(7, 32), 63);
+    EXPECT_EQ(m.shots.at(1).Attr(14, 32), 94);
+    EXPECT_EQ(m.shots.at(1).Attr(7, 32), 63);
     // A new visit starts on item 1 again.
     m.backend.Type({kEsc});
     ColourMenu(m.state);
-    EXPECT_EQ(m.backend.shots.back().Attr(7, 32), 94);
+    EXPECT_EQ(m.shots.back().Attr(7, 32), 94);
 }
 
 TEST(ColourMenu, AFailedSaveIsShownAndTheOldFileKept) {
@@ -248,11 +248,11 @@ TEST(ColourMenu, AFailedSaveIsShownAndTheOldFileKept) {
     m.state.CategoryCode = 2;
     m.backend.Type({kEsc, "x"});
     ColourMenu(m.state);
-    ASSERT_EQ(m.backend.shots.size(), 2u);
-    const std::string screen = m.backend.shots[1].Screen();
+    ASSERT_EQ(m.shots.size(), 2u);
+    const std::string screen = m.shots[1].Screen();
     EXPECT_NE(screen.find("color.cfg could not be written:"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Is a directory"), std::string::npos) << screen;
-    EXPECT_EQ(m.backend.shots[1].windowCount, 1);
+    EXPECT_EQ(m.shots[1].windowCount, 1);
     EXPECT_EQ(m.state.windows.WindowCount, 0);
     EXPECT_EQ(m.state.CategoryCode, 0);
     EXPECT_EQ(ReadFile("color.cfg"), old);

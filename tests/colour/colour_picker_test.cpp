@@ -43,7 +43,7 @@ Shown Read(const Shot& s) {
 TEST(PickColour, DrawsItsWindowLabelsAndSample) {
     RecordingMachine m;
     Pick(m, 63, {kEsc});
-    const Shot& s = m.backend.shots.at(0);
+    const Shot& s = m.shots.at(0);
     EXPECT_EQ(s.Text(6, 33, 17), "[ Select Colors ]");
     EXPECT_EQ(s.Text(8, 30, 17), "F3 - Foreground :");
     EXPECT_EQ(s.Text(9, 30, 17), "F4 - Background :");
@@ -73,7 +73,7 @@ TEST(PickColour, ShowsTheIncomingAttribute) {
     for (const auto& c : cases) {
         RecordingMachine m;
         Pick(m, c.attribute, {kEsc});
-        const Shown got = Read(m.backend.shots.at(0));
+        const Shown got = Read(m.shots.at(0));
         EXPECT_EQ(got.foregroundSwatch, c.shown.foregroundSwatch) << c.attribute;
         EXPECT_EQ(got.backgroundSwatch, c.shown.backgroundSwatch) << c.attribute;
         EXPECT_EQ(got.highlight, c.shown.highlight) << c.attribute;
@@ -82,7 +82,7 @@ TEST(PickColour, ShowsTheIncomingAttribute) {
     }
     RecordingMachine m;
     Pick(m, 63, {kEsc});
-    EXPECT_EQ(m.backend.shots[0].Attr(10, 47), 0x0F);  // "ON " in bright white on black
+    EXPECT_EQ(m.shots[0].Attr(10, 47), 0x0F);  // "ON " in bright white on black
 }
 
 TEST(PickColour, KeysBuildTheAttribute) {
@@ -130,7 +130,7 @@ TEST(PickColour, KeysBuildTheAttribute) {
 TEST(PickColour, RedrawsAfterEachKey) {
     RecordingMachine m;
     Pick(m, 0, {kF5, kF3, kF4, kF6, kEnter});
-    const auto& shots = m.backend.shots;
+    const auto& shots = m.shots;
     ASSERT_EQ(shots.size(), 5u);
     // After F5 alone the sample is 8 made into 7.
     EXPECT_EQ(Read(shots[1]).highlight, "ON ");
@@ -148,7 +148,7 @@ TEST(PickColour, SampleStaysInsideAWindowMovedToFit) {
     RecordingMachine m;
     const auto before = m.pc.Video();
     Pick(m, 63, {kEsc}, 6, 70);
-    const Shot& s = m.backend.shots.at(0);
+    const Shot& s = m.shots.at(0);
     EXPECT_EQ(s.Text(13, 54, 1), "\xDA");
     EXPECT_EQ(s.Text(14, 60, 11), "Sample Text");
     EXPECT_EQ(m.pc.Video(), before);

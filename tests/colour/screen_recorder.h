@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/pc.h"
-#include "shell/state.h"
+#include "support/testing.h"
 
 namespace pelmar::testing {
 
@@ -20,8 +18,9 @@ struct Shot {
     uint8_t Attr(int r, int c) const { return video[Offset(r, c) + 1]; }
     std::string Text(int r, int c, int n) const {
         std::string s;
-        for (int i = 0; i < n && c + i <= kScreenColumns; ++i)
+        for (int i = 0; i < n && c + i <= kScreenColumns; ++i) {
             s += static_cast<char>(Char(r, c + i));
+        }
         return s;
     }
     std::string Screen() const {
@@ -36,27 +35,14 @@ struct Shot {
     }
 };
 
-class RecordingBackend : public HeadlessBackend {
-  public:
-    const State* state = nullptr;
+struct RecordingMachine : Machine {
+    RecordingMachine() {
+        backend.OnPresent([this](const Pc& p) {
+            shots.push_back(Shot{p.Video(), state.windows.WindowCount});
+        });
+    }
+
     std::vector<Shot> shots;
-
-    void Present(const Pc& pc) override {
-        shots.push_back(Shot{pc.Video(), state != nullptr ? state->windows.WindowCount : 0});
-        HeadlessBackend::Present(pc);
-    }
-};
-
-struct RecordingMachine {
-    explicit RecordingMachine(uint8_t videoMode = 3) : pc(backend, videoMode), state(pc) {
-        backend.state = &state;
-    }
-
-    RecordingBackend backend;
-    Pc pc;
-    State state;
-
-    const Shot& LastShot() const { return backend.shots.back(); }
 };
 
 }  // namespace pelmar::testing

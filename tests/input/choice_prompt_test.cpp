@@ -38,8 +38,8 @@ TEST(ChoicePrompt, ShowsTheQuestionWithTheIncomingAnswerHighlighted) {
     RecordingMachine m;
     const auto before = m.pc.Video();
     Ask(m, 0, 0, {kEnter});
-    ASSERT_EQ(m.backend.shots.size(), 1u);
-    const auto& shot = m.backend.shots[0];
+    ASSERT_EQ(m.shots.size(), 1u);
+    const auto& shot = m.shots[0];
     EXPECT_EQ(shot.Text(12, 22, 1), "\xDA");
     EXPECT_EQ(shot.Text(12, 52, 1), "\xBF");  // 27 + 4 columns wide
     EXPECT_EQ(shot.Text(13, 24, 27), kQuestion);
@@ -55,8 +55,8 @@ TEST(ChoicePrompt, ShowsTheQuestionWithTheIncomingAnswerHighlighted) {
 TEST(ChoicePrompt, PairEightShowsLeftOnTheLeft) {
     RecordingMachine m;
     const Outcome o = Ask(m, 8, 1, {"l"});
-    EXPECT_EQ(m.backend.shots[0].Text(14, 24, 12), "Left   Right");
-    EXPECT_EQ(m.backend.shots[0].Attr(14, 24), kHighlight);  // answer 1 starts on the left
+    EXPECT_EQ(m.shots[0].Text(14, 24, 12), "Left   Right");
+    EXPECT_EQ(m.shots[0].Attr(14, 24), kHighlight);  // answer 1 starts on the left
     EXPECT_EQ(o.answer, 1);
 }
 
@@ -66,11 +66,11 @@ TEST(ChoicePrompt, HighlightFollowsTheKeys) {
     // The highlight before each key: right, left after the space, right again after Right,
     // left after the second space.
     const int expectedLeft[] = {0, 1, 0, 1};
-    ASSERT_EQ(m.backend.shots.size(), 4u);
+    ASSERT_EQ(m.shots.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
         const bool left = expectedLeft[i] == 1;
-        EXPECT_EQ(m.backend.shots[i].Attr(14, 24), left ? kHighlight : kWindowAttr) << i;
-        EXPECT_EQ(m.backend.shots[i].Attr(14, 31), left ? kWindowAttr : kHighlight) << i;
+        EXPECT_EQ(m.shots[i].Attr(14, 24), left ? kHighlight : kWindowAttr) << i;
+        EXPECT_EQ(m.shots[i].Attr(14, 31), left ? kWindowAttr : kHighlight) << i;
     }
 }
 
@@ -140,7 +140,7 @@ TEST(ChoicePrompt, WindowWidthFollowsThePrompt) {
         // The window's right corner shows its width while the prompt waits.
         ChoicePrompt(m.state, 3, 2, 0, std::string(c.promptLength, 'x'), answer, kWindowAttr,
                      kHighlight, 1, 0);
-        const auto& shot = m.backend.shots.at(0);
+        const auto& shot = m.shots.at(0);
         for (int col = 2; col <= kScreenColumns; ++col) {
             if (shot.Char(3, col) == 0xBF) width = col - 2 + 1;
         }
@@ -158,7 +158,7 @@ TEST(ChoicePrompt, EveryPairShowsItsWords) {
     for (int pair = 0; pair < 14; ++pair) {
         RecordingMachine m;
         Ask(m, pair, 0, {kEsc});
-        const auto& shot = m.backend.shots.at(0);
+        const auto& shot = m.shots.at(0);
         EXPECT_EQ(shot.Text(14, 24, 5), words[pair][0]) << pair;
         EXPECT_EQ(shot.Text(14, 31, 5), words[pair][1]) << pair;
     }

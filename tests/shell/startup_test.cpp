@@ -1,8 +1,10 @@
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +12,7 @@
 
 #include "colour/screen_recorder.h"
 #include "menu/menu_data.h"
+#include "shell/program.h"
 #include "support/testing.h"
 #include "windows/console.h"
 
@@ -22,6 +25,7 @@ using testing::ScratchDir;
 using testing::Shot;
 
 constexpr int kFieldAttr = 0x4F;
+constexpr int kMainMenu = 11;
 const std::string kQuestion = "Do you have a color monitor";
 const std::string kTitle = "                          Pelmar v3.1";
 const std::string kPressAKey = "                    Press a key to continue";
@@ -31,8 +35,9 @@ void PutWord(std::string& bytes, size_t at, int value) {
     bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
 }
 
-// A small menu file: every menu the program shows has one item to choose, menu 0 names
-// the help file, and the entry-field attribute is kFieldAttr.
+// A small menu file: every menu the program shows has one item to choose, the main menu
+// has its exit item 9 on the letter X, menu 0 names the help file, and the entry-field
+// attribute is kFieldAttr.
 std::string MenuFile() {
     constexpr int kMenus = 25;
     std::string bytes(94, '\0');
@@ -43,7 +48,7 @@ std::string MenuFile() {
     auto shown = [](int m) {
         return std::find(kShownMenus.begin(), kShownMenus.end(), m) != kShownMenus.end();
     };
-    auto itemCount = [&](int m) { return m == 0 ? 3 : shown(m) ? 1 : 0; };
+    auto itemCount = [&](int m) { return m == 0 ? 3 : m == kMainMenu ? 9 : shown(m) ? 1 : 0; };
     for (int m = 0; m < kMenus; ++m) {
         bytes += static_cast<char>(12);
         bytes += static_cast<char>(itemCount(m));
@@ -62,6 +67,9 @@ std::string MenuFile() {
             record(' ', ' ', "");
             record(' ', ' ', "PELMAR");
             record(' ', ' ', ".HLP");
+        } else if (m == kMainMenu) {
+            for (int k = 1; k <= 8; ++k) record(kItemNormal, 'I', "Item");
+            record(kItemNormal, 'X', "Exit");
         } else if (shown(m)) {
             record(kItemNormal, 'Q', "Quit");
         }
@@ -101,7 +109,7 @@ TEST(StartUp, WithoutTheMenuFileSaysSoAndDrawsNothing) {
     ASSERT_TRUE(end.has_value());
     EXPECT_NE(end->status, 0);
     EXPECT_EQ(m.pc.ConsoleLines(), std::vector<std::string>{"Menu loading error"});
-    EXPECT_TRUE(m.backend.shots.empty());
+    EXPECT_TRUE(m.shots.empty());
     EXPECT_EQ(m.backend.Presents(), 0);
     EXPECT_EQ(m.pc.Video(), before);
     EXPECT_EQ(m.pc.Console().fore, 7);
@@ -114,8 +122,8 @@ TEST(StartUp, FirstRunAsksAboutTheMonitorWithNoHighlighted) {
     RecordingMachine m;
     m.backend.Type({"\r"});
     StartUp(m.state);
-    ASSERT_EQ(m.backend.shots.size(), 2u);
-    const Shot& question = m.backend.shots[0];
+    ASSERT_EQ(m.shots.size(), 2u);
+    const Shot& question = m.shots[0];
     // A 31-column window at row 12, column 22, over a screen cleared in 7 on 0.
     EXPECT_EQ(question.Text(12, 22, 1), "\xDA");
     EXPECT_EQ(question.Text(13, 24, 27), kQuestion);
@@ -128,8 +136,8 @@ TEST(StartUp, FirstRunAsksAboutTheMonitorWithNoHighlighted) {
     EXPECT_EQ(question.windowCount, 1);
 
     // Enter: the monochrome preset, and no file written.
-    ExpectTitle(m.backend.shots[1], 112);
-    EXPECT_EQ(m.backend.shots[1].Attr(1, 1), 0x0F);
+    ExpectTitle(m.shots[1], 112);
+    EXPECT_EQ(m.shots[1].Attr(1, 1), 0x0F);
     EXPECT_EQ(m.state.menuColours.WindowAttr, 112);
     EXPECT_EQ(m.state.menuColours.PointerAttr, 255);
     EXPECT_FALSE(std::filesystem::exists("color.cfg"));
@@ -149,8 +157,8 @@ TEST(StartUp, FirstRunAnswersChooseThePreset) {
         StartUp(m.state);
         EXPECT_EQ(m.state.colours.WindowAttr, c.windowAttr) << c.key;
         EXPECT_EQ(m.state.menuColours.WindowAttr, c.windowAttr) << c.key;
-        ExpectTitle(m.backend.shots.at(1), static_cast<uint8_t>(c.windowAttr));
-        EXPECT_EQ(m.backend.shots.at(1).Attr(1, 1), c.screen) << c.key;
+        ExpectTitle(m.shots.at(1), static_cast<uint8_t>(c.windowAttr));
+        EXPECT_EQ(m.shots.at(1).Attr(1, 1), c.screen) << c.key;
         EXPECT_FALSE(std::filesystem::exists("color.cfg")) << c.key;
     }
 }
@@ -161,9 +169,9 @@ TEST(StartUp, StoredColoursAskNothing) {
     dir.Write("color.cfg", " 31 \r\n 94 \r\n 62 \r\n 185 \r\n 0 \r\n 150 \r\n 7 \r\n 4 \r\n");
     RecordingMachine m;
     StartUp(m.state);
-    ASSERT_EQ(m.backend.shots.size(), 1u);  // only the title wait
-    ExpectTitle(m.backend.shots[0], 31);
-    EXPECT_EQ(m.backend.shots[0].Attr(1, 1), 0x47);
+    ASSERT_EQ(m.shots.size(), 1u);  // only the title wait
+    ExpectTitle(m.shots[0], 31);
+    EXPECT_EQ(m.shots[0].Attr(1, 1), 0x47);
     EXPECT_EQ(m.state.menuColours.WindowAttr, 31);
     EXPECT_EQ(m.state.menuColours.PointerAttr, 150);
     EXPECT_EQ(m.state.menuColours.FrameStyle, 1);  // from the menu file
@@ -190,8 +198,8 @@ TEST(StartUp, DamagedColourFileAsksAndIsLeftAlone) {
     RecordingMachine m;
     m.backend.Type({"y"});
     StartUp(m.state);
-    ASSERT_EQ(m.backend.shots.size(), 2u);
-    EXPECT_EQ(m.backend.shots[0].Text(13, 24, 27), kQuestion);
+    ASSERT_EQ(m.shots.size(), 2u);
+    EXPECT_EQ(m.shots[0].Text(13, 24, 27), kQuestion);
     EXPECT_EQ(m.state.colours.WindowAttr, 63);
     EXPECT_EQ(ReadFile("color.cfg"), damaged);
 }
@@ -221,6 +229,57 @@ TEST(StartUp, TitleWaitsTenSecondsOrUntilAKey) {
         EXPECT_EQ(m.pc.KeyWaiting(), c.keyLeft) << c.name;
         EXPECT_TRUE(AllCells(m.pc.Video(), 0x11)) << c.name;
         EXPECT_EQ(m.state.windows.WindowCount, 0) << c.name;
+    }
+}
+
+TEST(StartUp, KeyThatEndsTheTitleNeverReachesTheMainMenu) {
+    ScratchDir dir;
+    dir.Write("Main.MNU", MenuFile());
+    dir.Write("color.cfg", " 63 \r\n 94 \r\n 62 \r\n 185 \r\n 0 \r\n 185 \r\n 1 \r\n 1 \r\n");
+    RecordingMachine m;
+    m.backend.Type({"x"});  // the main menu's exit letter, pressed during the title
+    const auto end = RunToEnd([&] { RunProgram(m.state); });
+    // The run ends only because no further key comes: the menu was waiting, nothing chosen.
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->reason, ProgramEnd::Reason::EndOfInput);
+    ASSERT_EQ(m.shots.size(), 2u);
+    const Shot& menu = m.shots[1];
+    EXPECT_EQ(menu.windowCount, 2);   // help bar and main menu
+    EXPECT_EQ(menu.Attr(6, 32), 94);  // item 1 selected
+    EXPECT_EQ(menu.Attr(14, 32), 63);
+
+    // The same letter typed at the menu ends the program.
+    RecordingMachine again;
+    again.backend.Type({"x", "x"});
+    const auto exit = RunToEnd([&] { RunProgram(again.state); });
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(exit->reason, ProgramEnd::Reason::Exit);
+    EXPECT_EQ(exit->status, 0);
+}
+
+// The program takes no arguments; --help and --version are all a terminal user expects.
+TEST(Program, CommandLine) {
+    const struct {
+        const char* args;
+        int status;
+        const char* output;
+    } cases[] = {
+        {"--help", 0, "Usage: pelmar"},
+        {"--version", 0, "3.1"},
+        {"--colour", 2, "Usage: pelmar"},
+        {"one two", 2, "Usage: pelmar"},
+    };
+    for (const auto& c : cases) {
+        const std::string command = std::string(PELMAR_BINARY) + " " + c.args + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+        const int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << c.args;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args;
+        EXPECT_NE(output.find(c.output), std::string::npos) << c.args << ": " << output;
     }
 }
 
