@@ -17,6 +17,21 @@ inline constexpr uint8_t kItemSeparator = 125;
 inline constexpr uint8_t kItemShaded = 126;
 inline constexpr uint8_t kItemBlank = 127;
 
+// Kinds the selection never stops on; every other kind can be chosen.
+inline constexpr bool IsSkipKind(uint8_t kind) {
+    return kind == kItemDisabled || kind == kItemSeparator || kind == kItemShaded ||
+           kind == kItemBlank;
+}
+// Kinds whose hot key chooses them.
+inline constexpr bool HasHotKey(uint8_t kind) {
+    return kind == kItemNormal || kind == kItemChecked;
+}
+
+// The menus this program shows; a menu file without any of them (or with one that offers
+// nothing to choose) cannot be used.
+inline constexpr std::array<int, 13> kShownMenus = {11, 12, 13, 14, 15, 16, 17,
+                                                    18, 20, 21, 22, 23, 24};
+
 struct MenuItem {
     uint8_t ItemKind = 0;
     int16_t HelpNumber = 0;
