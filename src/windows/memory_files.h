@@ -30,7 +30,8 @@ void ReadShiftKeys(const TextLayer& t, int& scroll, int& num, int& caps, int& in
 
 // Names are DOS-style: a trailing NUL (and anything after it) and trailing blanks are
 // dropped, a backslash separates directories, and when the exact name does not exist a
-// case-insensitive match in the same directory is used.
+// case-insensitive match in the same directory is used. An empty name fails with 2, one
+// longer than 80 characters with 3.
 int FileExists(TextLayer& t, const std::string& name);
 int FileOpen(TextLayer& t, const std::string& name, int accessMode);
 int32_t FileSeek(TextLayer& t, int handle, int32_t offset, int method);

@@ -110,7 +110,8 @@ void OpenWindow(TextLayer& t, int row, int column, int height, int width, int at
 
     ++s.WindowCount;
     s.Records[s.WindowCount] = w;
-    DrawWindow(t, r, c, height, width, attr, frameStyle, shadowKind, effect);
+    // Drawn from the record, so that what is drawn and what is saved always agree.
+    DrawWindow(t, w.Row, w.Column, w.Height, w.Width, attr, frameStyle, w.ShadowKind, effect);
 }
 
 void CloseWindow(TextLayer& t) {

@@ -97,6 +97,31 @@ TEST(WindowStack, OverlappingWindowsCloseBackToTheOriginal) {
     EXPECT_EQ(Snapshot(m), before);
 }
 
+TEST(WindowStack, OutOfRangeRequestsStillRestoreTheScreen) {
+    struct Case {
+        int row, col, height, width, shadow, effect;
+    };
+    const Case cases[] = {
+        {-5, 200, 40000, 70000, 2, 0},
+        {1, 1, 0, 0, 1, 1},
+        {30, 90, 3, 3, 4, 99},
+        {1, 80, 1, 1, 2, 1},
+        {1, 1, -7, 12, 3, 1},
+        {0, 0, 25, 80, 4, -5},
+        {5, 5, 5, 5, 9, 1},
+        {-32768, -32768, 32767, 32767, -1, 0},
+    };
+    for (const Case& c : cases) {
+        Machine m;
+        Pattern(m);
+        const auto before = Snapshot(m);
+        OpenWindow(m.state, c.row, c.col, c.height, c.width, 0x1E, 99, c.shadow, c.effect);
+        CloseWindow(m.state);
+        EXPECT_TRUE(Snapshot(m) == before)
+            << c.row << "," << c.col << " " << c.height << "x" << c.width << " s" << c.shadow;
+    }
+}
+
 TEST(WindowStack, RecordHoldsThePlacedWindow) {
     Machine m;
     OpenWindow(m.state, 0, 0, 11, 29, 0x1E, 4, 2, 5);
