@@ -140,7 +140,7 @@ class Compiler {
     void SettingStatement(int line, const std::vector<std::string>& words, Settings& scope);
     std::optional<uint8_t> Colour(const std::vector<std::string>& words, size_t first,
                                   std::string& why) const;
-    void CloseScreen(int line);
+    void CloseScreen();
     void BuildScreen(const ScreenSource& screen, std::vector<uint8_t>& out);
     bool RenderLine(const TextLine& line, uint8_t attr, std::vector<uint8_t>& cells);
     void Assemble();
@@ -279,10 +279,9 @@ void Compiler::SettingStatement(int line, const std::vector<std::string>& words,
     }
 }
 
-void Compiler::CloseScreen(int line) {
+void Compiler::CloseScreen() {
     if (current_ != nullptr && !current_->hasText) {
-        Error(line, "screen " + std::to_string(current_->number) + " (line " +
-                        std::to_string(current_->line) + ") has no text");
+        Error(current_->line, "screen " + std::to_string(current_->number) + " has no text");
     }
     current_ = nullptr;
 }
@@ -319,7 +318,7 @@ void Compiler::Statement(int line, const std::vector<std::string>& words) {
         return;
     }
     if (key == "screen") {
-        CloseScreen(line);
+        CloseScreen();
         const auto n = words.size() == 2 ? ParseNumber(words[1]) : std::nullopt;
         if (!n || *n > kMaxScreen) {
             Error(line, "expected: screen NUMBER (0 to " + std::to_string(kMaxScreen) + ")");
@@ -337,7 +336,7 @@ void Compiler::Statement(int line, const std::vector<std::string>& words) {
         return;
     }
     if (key == "alias") {
-        CloseScreen(line);
+        CloseScreen();
         const auto n = words.size() == 3 ? ParseNumber(words[1]) : std::nullopt;
         const auto m = words.size() == 3 ? ParseNumber(words[2]) : std::nullopt;
         if (!n || !m || *n > kMaxScreen || *m > kMaxScreen) {
@@ -345,6 +344,10 @@ void Compiler::Statement(int line, const std::vector<std::string>& words) {
             return;
         }
         aliases_.push_back(Alias{*n, *m, line});
+        return;
+    }
+    if (key == "end") {
+        Error(line, "'end' without 'text'");
         return;
     }
     if (key == "text") {
@@ -361,9 +364,9 @@ void Compiler::Statement(int line, const std::vector<std::string>& words) {
         current_->textLine = line;
         return;
     }
-    if (current_ != nullptr && current_->hasText) {
-        Error(line, "settings of screen " + std::to_string(current_->number) +
-                        " must come before its text");
+    if (current_ == nullptr && !screens_.empty()) {
+        Error(line, "'" + key + "' outside a screen: settings go before 'text', defaults " +
+                        "before the first screen");
         return;
     }
     SettingStatement(line, words, current_ != nullptr ? current_->settings : defaults_);
@@ -652,7 +655,7 @@ CompileResult Compiler::Run() {
         Error(current_->textLine,
               "the text of screen " + std::to_string(current_->number) + " has no 'end'");
     }
-    CloseScreen(lineNumber);
+    CloseScreen();
     if (result_.errors.empty()) Assemble();
     if (!result_.errors.empty()) result_.file.clear();
     return std::move(result_);
