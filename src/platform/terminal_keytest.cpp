@@ -1,0 +1,121 @@
+#include "platform/terminal_keytest.h"
+
+#include <cstdio>
+#include <deque>
+
+namespace pelmar {
+
+namespace {
+
+constexpr int kFirstListRow = 4;
+constexpr uint8_t kTextAttr = 0x07;
+constexpr uint8_t kTitleAttr = 0x70;
+
+struct ScanName {
+    uint8_t first, last;
+    const char* name;  // a range numbers its keys from 1: "F" gives F1, F2, ...
+};
+
+constexpr ScanName kScanNames[] = {
+    {3, 3, "Ctrl+@"},        {15, 15, "Shift+Tab"},   {59, 68, "F"},
+    {71, 71, "Home"},        {72, 72, "Up"},          {73, 73, "PgUp"},
+    {75, 75, "Left"},        {77, 77, "Right"},       {79, 79, "End"},
+    {80, 80, "Down"},        {81, 81, "PgDn"},        {82, 82, "Ins"},
+    {83, 83, "Del"},         {84, 93, "Shift+F"},     {94, 103, "Ctrl+F"},
+    {104, 113, "Alt+F"},     {115, 115, "Ctrl+Left"}, {116, 116, "Ctrl+Right"},
+    {117, 117, "Ctrl+End"},  {118, 118, "Ctrl+PgDn"}, {119, 119, "Ctrl+Home"},
+    {120, 128, "Alt+"},      {129, 129, "Alt+0"},     {132, 132, "Ctrl+PgUp"},
+    {133, 133, "F11"},       {134, 134, "F12"},       {141, 141, "Ctrl+Up"},
+    {145, 145, "Ctrl+Down"}, {146, 146, "Ctrl+Ins"},  {147, 147, "Ctrl+Del"},
+};
+
+std::string ExtendedName(uint8_t code) {
+    static constexpr char kAltLetters[] = "QWERTYUIOP....ASDFGHJKL.....ZXCVBNM";
+    for (const ScanName& s : kScanNames) {
+        if (code < s.first || code > s.last) continue;
+        if (s.first == s.last) return s.name;
+        return s.name + std::to_string(code - s.first + 1);
+    }
+    if (code >= 16 && code <= 50 && kAltLetters[code - 16] != '.') {
+        return std::string("Alt+") + kAltLetters[code - 16];
+    }
+    return "extended key";
+}
+
+std::string CharName(uint8_t c) {
+    switch (c) {
+        case 8:
+            return "Backspace";
+        case 9:
+            return "Tab";
+        case 13:
+            return "Enter";
+        case 27:
+            return "Esc";
+        case 32:
+            return "Space";
+        default:
+            break;
+    }
+    if (c < 32) return std::string("Ctrl+") + static_cast<char>('A' + c - 1);
+    return std::string("'") + static_cast<char>(c) + "'";
+}
+
+void Write(Pc& pc, int row, int column, const std::string& text, uint8_t attr) {
+    for (size_t i = 0; i < text.size() && column + static_cast<int>(i) <= kScreenColumns; ++i) {
+        const size_t at =
+            static_cast<size_t>((row - 1) * kScreenColumns + column - 1 + static_cast<int>(i)) * 2;
+        pc.Video()[at] = static_cast<uint8_t>(text[i]);
+        pc.Video()[at + 1] = attr;
+    }
+}
+
+}  // namespace
+
+std::string DescribeKey(const Key& key) {
+    std::string name;
+    std::string codes;
+    if (key.size() == 2 && key[0] == '\0') {
+        const auto code = static_cast<uint8_t>(key[1]);
+        name = ExtendedName(code);
+        codes = "NUL " + std::to_string(code);
+    } else if (key.size() == 1) {
+        const auto c = static_cast<uint8_t>(key[0]);
+        name = CharName(c);
+        codes = std::to_string(c);
+    } else {
+        return "?";
+    }
+    name.resize(std::max<size_t>(name.size() + 1, 16), ' ');
+    return name + codes;
+}
+
+void RunKeyTest(Pc& pc) {
+    std::deque<std::string> lines;
+    const int listRows = kScreenRows - kFirstListRow;  // row 25 stays free
+    int escapes = 0;
+    pc.Console().cursorVisible = false;
+    for (;;) {
+        for (int i = 0; i < kVideoBytes; i += 2) {
+            pc.Video()[i] = ' ';
+            pc.Video()[i + 1] = kTextAttr;
+        }
+        Write(pc, 1, 1, std::string(kScreenColumns, ' '), kTitleAttr);
+        Write(pc, 1, 2, "Pelmar key test: each key as the program receives it", kTitleAttr);
+        Write(pc, 2, 2, "Press Esc twice in a row to leave.", kTextAttr);
+        int row = kFirstListRow;
+        for (const std::string& line : lines) Write(pc, row++, 3, line, kTextAttr);
+        pc.WaitForKey();
+        const Key key = pc.ReadKey();
+        if (key.empty()) continue;
+        if (key == "\x1b") {
+            if (++escapes == 2) return;
+        } else {
+            escapes = 0;
+        }
+        lines.push_back(DescribeKey(key));
+        if (static_cast<int>(lines.size()) > listRows) lines.pop_front();
+    }
+}
+
+}  // namespace pelmar
