@@ -210,5 +210,223 @@ TEST(Handlers, EveryHandlerPromptsReadsAndShowsItsResults) {
     EXPECT_EQ(handlers, 80);
 }
 
+// Text at a place on the screen; column 0 means anywhere on the row.
+struct Seen {
+    int row;
+    int column;
+    std::string text;
+};
+
+bool Shows(const testing::Shot& shot, const Seen& seen) {
+    if (seen.column == 0) return Contains(shot.Text(seen.row, 1, 80), seen.text);
+    return shot.Text(seen.row, seen.column, static_cast<int>(seen.text.size())) == seen.text;
+}
+
+struct Example {
+    const char* name;
+    C kind;
+    int unit;
+    std::vector<std::string> fields;
+    std::vector<Seen> whileTyping;  // in the first field
+    std::vector<Seen> result;
+};
+
+const std::string kZero = "       0.000";
+
+const Example kExamples[] = {
+    {"inches",
+     C::ConvertLength,
+     0,
+     {"98765.4321"},
+     {{11, 27, "Length in inches? "}, {11, 45, "          "}},
+     {{10, 45, "  98,765.430"}, {11, 45, "   8,230.452"}, {12, 45, "   2,743.484"}}},
+    {"centimeters sit a row higher",
+     C::ConvertLength,
+     5,
+     {"2.54"},
+     {{10, 25, "Length in centimeters?"}, {10, 48, "          "}},
+     {{10, 45, "       1.000"}, {15, 45, "       2.540"}}},
+    {"text after the number", C::ConvertLength, 0, {"12 abc"}, {}, {{10, 45, "      12.000"}}},
+    {"blanks inside the number", C::ConvertLength, 0, {"1 000"}, {}, {{10, 45, "   1,000.000"}}},
+    {"D exponent", C::ConvertLength, 0, {"2D3"}, {}, {{10, 45, "   2,000.000"}}},
+    {"Esc in the cups field",
+     C::ConvertLiquid,
+     3,
+     {kEscField},
+     {{11, 28, "Number of cups? "}},
+     {{9, 45, kZero},
+      {10, 45, kZero},
+      {11, 45, kZero},
+      {12, 45, kZero},
+      {13, 45, kZero},
+      {14, 45, kZero},
+      {15, 45, kZero},
+      {16, 45, kZero},
+      {17, 45, kZero},
+      {18, 45, kZero}}},
+    {"a gallon",
+     C::ConvertLiquid,
+     6,
+     {"1"},
+     {},
+     {{9, 45, "     768.000"}, {16, 45, "   3,785.412"}, {18, 45, "       3.785"}}},
+    {"an ounce",
+     C::ConvertWeight,
+     0,
+     {"1"},
+     {{11, 26, "Number of ounces?"}},
+     {{14, 46, "  28,349.523"}, {15, 46, "      28.350"}, {16, 46, "       0.028"}}},
+    {"37 Centigrade",
+     C::CentigradeToFahrenheit,
+     0,
+     {"37"},
+     {{12, 17, "The temperature in degrees Centigrade?"}},
+     {{12, 4, "The equivalent temperature in degrees Fahrenheit is:  98.60000000000001"}}},
+    {"212 Fahrenheit",
+     C::FahrenheitToCentigrade,
+     0,
+     {"212"},
+     {},
+     {{12, 0, "The equivalent temperature in degrees Centigrade is:  100 "}}},
+    {"-40 Fahrenheit",
+     C::FahrenheitToCentigrade,
+     0,
+     {"-40"},
+     {},
+     {{12, 0, "The equivalent temperature in degrees Centigrade is: -40 "}}},
+    {"-40 Centigrade",
+     C::CentigradeToFahrenheit,
+     0,
+     {"-40"},
+     {},
+     {{12, 0, "The equivalent temperature in degrees Fahrenheit is: -40 "}}},
+    {"circle in millimeters",
+     C::CircleArea,
+     4,
+     {"10000"},
+     {{12, 16, "Diameter of the circle in millimeters?"}},
+     {{9, 45, " 121,736.964"}}},
+    {"rectangle in centimeters",
+     C::RectangleArea,
+     5,
+     {"100000", "100000"},
+     {{11, 25, "Length in centimeters:"}, {12, 25, "Width in centimeters.:"}},
+     {{12, 45, "     247.105"}, {13, 45, "       0.386"}, {17, 45, "       1.000"}}},
+    {"square of negative side",
+     C::SquareArea,
+     0,
+     {"-3"},
+     {{11, 22, "Length of a side in inches:"}},
+     {{9, 45, "       9.000"}}},
+    {"triangle",
+     C::TriangleArea,
+     0,
+     {"3", "5"},
+     {{11, 28, "Base in inches..:"}, {12, 28, "Height in inches:"}},
+     {{9, 45, "       7.500"}}},
+    {"box of 1 x 1 x 1 feet",
+     C::BoxVolume,
+     1,
+     {"1", "1", "1"},
+     {{11, 33, "Length:"}, {12, 33, "Width.:"}, {13, 33, "Height:"}},
+     {{10, 45, "   1,728.000"}, {15, 45, "  28,316.847"}}},
+    {"box of centimeters",
+     C::BoxVolume,
+     5,
+     {"100000", "100000", "100000"},
+     {},
+     {{13, 45, "       0.240"}}},
+    {"cylinder 1 foot by 1 foot",
+     C::CylinderVolume,
+     1,
+     {"1", "1"},
+     {{11, 27, "Diameter in feet: "}, {12, 27, "Height in feet:.. "}},
+     {{15, 45, "  22,239.994"}}},
+    {"cylinder in inches", C::CylinderVolume, 0, {"200", "100"}, {}, {{16, 45, "      51.481"}}},
+    {"cylinder in kilometers",
+     C::CylinderVolume,
+     7,
+     {"0.02", "0.01"},
+     {},
+     {{16, 45, "   3,141.593"}}},
+    {"tank of 12 x 12 x 12 inches",
+     C::TankGallons,
+     0,
+     {"12", "12", "12"},
+     {{11, 27, "Length in inches:"}, {12, 27, "Width in inches.:"}, {13, 27, "Depth in inches.:"}},
+     {{12, 20, "The number of gallons: 7.48051948051948 "}}},
+    {"tank of 1 x 1 x 1 feet",
+     C::TankGallons,
+     1,
+     {"1", "1", "1"},
+     {},
+     {{12, 0, "The number of gallons: 7.480519480270778 "}}},
+    {"tank of 1 x 1 x 1 yards",
+     C::TankGallons,
+     2,
+     {"1", "1", "1"},
+     {},
+     {{12, 0, "The number of gallons: 201.974025967311 "}}},
+    {"tank in millimeters",
+     C::TankGallons,
+     3,
+     {"1000", "1000", "1000"},
+     {},
+     {{12, 0, "The number of gallons:  264.17205235814"}}},
+    {"tank in centimeters",
+     C::TankGallons,
+     4,
+     {"100", "100", "100"},
+     {{11, 25, "Length in centimeters: "}, {11, 48, "          "}},
+     {{12, 0, "The number of gallons:  264.17205235814"}}},
+    {"tank in meters",
+     C::TankGallons,
+     5,
+     {"1", "1", "1"},
+     {},
+     {{12, 0, "The number of gallons: 264.17205"}}},
+};
+
+TEST(Handlers, WhatTheUserSeesInTheExamples) {
+    for (const Example& e : kExamples) {
+        SCOPED_TRACE(e.name);
+        Calc c;
+        c.Enter(e.fields);
+        ASSERT_TRUE(c.Run(e.kind, e.unit));
+        for (const Seen& seen : e.whileTyping) {
+            EXPECT_TRUE(Shows(c.m.shots.front(), seen))
+                << "row " << seen.row << ": " << c.m.shots.front().Text(seen.row, 1, 80);
+        }
+        for (const Seen& seen : e.result) {
+            EXPECT_TRUE(Shows(c.ResultShot(), seen))
+                << "row " << seen.row << ": " << c.ResultShot().Text(seen.row, 1, 80);
+        }
+    }
+}
+
+// Ounces of weight take 12 characters, every other field 10.
+TEST(Handlers, OuncesOfWeightTakeTwelveCharacters) {
+    struct Case {
+        C kind;
+        int unit;
+        int firstCell;
+        std::string shown;
+    };
+    for (const Case& k : {Case{C::ConvertWeight, 0, 44, "123456789012"},
+                          Case{C::ConvertWeight, 1, 45, "1234567892"},
+                          Case{C::ConvertLiquid, 2, 45, "1234567892"}}) {
+        SCOPED_TRACE(Name(k.kind, k.unit));
+        Calc c;
+        c.m.backend.TypeText("123456789012");
+        c.m.backend.Type({kEnter, kEnter});
+        ASSERT_TRUE(c.Run(k.kind, k.unit));
+        const testing::Shot& typed = c.m.shots.at(12);  // waiting for Enter
+        const int width = static_cast<int>(k.shown.size());
+        EXPECT_EQ(typed.Text(11, k.firstCell, width + 1), k.shown + " ");
+        EXPECT_EQ(typed.Attr(11, k.firstCell + width - 1), kFieldAttr);
+        EXPECT_NE(typed.Attr(11, k.firstCell + width), kFieldAttr);
+    }
+}
+
 }  // namespace
 }  // namespace pelmar
