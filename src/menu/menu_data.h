@@ -37,18 +37,21 @@ struct MenuItem {
     int16_t HelpNumber = 0;
     uint8_t HotKey = 0;
     std::string ItemText;  // code page 437, up to 255 characters
+    bool operator==(const MenuItem&) const = default;
 };
 
 struct MenuEntry {
     int16_t ItemCount = 0;
     int16_t MenuWidth = 0;
     std::array<MenuItem, kMenuSlots> Items{};
+    bool operator==(const MenuEntry&) const = default;
 };
 
 struct MenuTable {
     std::array<MenuEntry, kMenuSlots> Menus{};
     int16_t LastMenu = 0;
     int16_t BarMenuCount = 0;
+    bool operator==(const MenuTable&) const = default;
 };
 
 struct MenuColours {
@@ -60,11 +63,13 @@ struct MenuColours {
     int16_t PointerAttr = 0;
     int16_t ShadowKind = 0;
     int16_t OpeningEffect = 0;
+    bool operator==(const MenuColours&) const = default;
 };
 
 struct FieldColours {
     std::array<int16_t, 11> Words{};
     int16_t FieldAttr() const { return Words[1]; }
+    bool operator==(const FieldColours&) const = default;
 };
 
 }  // namespace pelmar

@@ -18,24 +18,20 @@ using testing::MenuFileFixture;
 using testing::ScratchDir;
 using testing::ValidFixture;
 
-// Everything the loader may write, as one text, to show that a failure changed nothing.
-std::string Dump(const State& s) {
-    std::string d = std::to_string(s.menus.LastMenu) + "/" + std::to_string(s.menus.BarMenuCount);
-    for (const MenuEntry& m : s.menus.Menus) {
-        d += "|" + std::to_string(m.ItemCount) + "," + std::to_string(m.MenuWidth);
-        for (const MenuItem& it : m.Items) {
-            d += ";" + std::to_string(it.ItemKind) + "," + std::to_string(it.HelpNumber) + "," +
-                 std::to_string(it.HotKey) + "," + it.ItemText;
-        }
-    }
-    const MenuColours& c = s.menuColours;
-    for (int w : {c.WindowAttr, c.SelectedAttr, c.HotKeyAttr, c.FrameStyle, c.SeparatorAttr,
-                  c.PointerAttr, c.ShadowKind, c.OpeningEffect}) {
-        d += "," + std::to_string(w);
-    }
-    for (int w : s.fieldColours.Words) d += "," + std::to_string(w);
-    return d + "|" + s.help.FileName + "|" + s.help.FileExt;
-}
+// Everything the loader may write, to show that a failure changed nothing.
+struct Loaded {
+    explicit Loaded(const State& s)
+        : menus(s.menus),
+          colours(s.menuColours),
+          fields(s.fieldColours),
+          fileName(s.help.FileName),
+          fileExt(s.help.FileExt) {}
+    MenuTable menus;
+    MenuColours colours;
+    FieldColours fields;
+    std::string fileName, fileExt;
+    bool operator==(const Loaded&) const = default;
+};
 
 int16_t LoadIn(const ScratchDir& dir, Machine& m, const std::string& bytes) {
     dir.Write("Main.MNU", bytes);
@@ -138,10 +134,10 @@ TEST(LoadMenuFile, MissingFileReportsItsDosCode) {
     ScratchDir dir;
     Machine m;
     Preload(m);
-    const std::string before = Dump(m.state);
+    const Loaded before(m.state);
     LoadMenuFile(m.state, "Main.MNU");
     EXPECT_EQ(m.state.StatusCode, kDosFileNotFound);
-    EXPECT_EQ(Dump(m.state), before);
+    EXPECT_TRUE(Loaded(m.state) == before);
 }
 
 TEST(LoadMenuFile, FindsTheFileWhateverItsCase) {
@@ -185,9 +181,9 @@ TEST(LoadMenuFile, RefusesDamagedFilesAndChangesNothing) {
         c.damage(f);
         Machine m;
         Preload(m);
-        const std::string before = Dump(m.state);
+        const Loaded before(m.state);
         EXPECT_NE(Load(m, f.Bytes()), 0) << c.name;
-        EXPECT_EQ(Dump(m.state), before) << c.name;
+        EXPECT_TRUE(Loaded(m.state) == before) << c.name;
     }
 }
 
@@ -209,11 +205,11 @@ TEST(LoadMenuFile, RefusesEveryTruncationOfAValidFile) {
     const std::string bytes = f.Bytes();
     Machine m;
     Preload(m);
-    const std::string before = Dump(m.state);
+    const Loaded before(m.state);
     ScratchDir dir;
     for (size_t n = 0; n < bytes.size(); ++n) {
         EXPECT_NE(LoadIn(dir, m, bytes.substr(0, n)), 0) << n << " of " << bytes.size() << " bytes";
-        EXPECT_EQ(Dump(m.state), before) << n << " of " << bytes.size() << " bytes";
+        EXPECT_TRUE(Loaded(m.state) == before) << n << " of " << bytes.size() << " bytes";
     }
     EXPECT_EQ(Load(m, bytes), 0);
 }
