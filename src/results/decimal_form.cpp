@@ -1,7 +1,9 @@
 #include "results/decimal_form.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace pelmar {
 
@@ -49,8 +51,12 @@ DecimalForm DecimalFormOf(double v) {
     bool zeros = true;
     for (int i = 17; i < kProbeDigits; ++i) zeros = zeros && probe[i] == '0';
     if (zeros && probe[16] == '5') {
-        r = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific,
-                          kExactDigits - 1);
+        // |v| = m x 2^e with an integer m below 2^53: its exact expansion has no more than
+        // 17 + |e| significant digits, so printing that many is exact.
+        int e = 0;
+        std::frexp(a, &e);
+        const int exact = std::min(kExactDigits, 17 + std::abs(e - 53));
+        r = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, exact - 1);
         sci = ReadScientific(text, r.ptr, 17, digits);
     } else {
         for (int i = 0; i < 17; ++i) digits[i] = probe[i];
