@@ -158,7 +158,7 @@ TEST(HelpCompiler, ErrorsNameFileLineAndReason) {
         {"screen 0\nat 1 1\ntext\nx\nend\n", 1, "does not fit"},
         {"screen 0\nshadow 2\nat 24 10\ntext\nx\nend\n", 1, "does not fit"},
         {"screen 0\nmode scroll\nat 2 2\nsize 10 78\ntext\n" + Lines(58) + "end\n", 1,
-         "above 4501 cells"},
+         "4524 cells, more than 4501"},
         {"screen 0\nmode scroll\ntext\nx\nend\n", 1, "needs its rows"},
         {"screen 0\ntext\n{yellow on blue\nend\n", 3, "without a closing"},
         {"screen 0\ntext\n{nosuch}x\nend\n", 3, "unknown colour 'nosuch'"},

@@ -517,6 +517,11 @@ void Compiler::BuildScreen(const ScreenSource& screen, std::vector<uint8_t>& out
         g.top = at.first;
         g.left = at.second;
     }
+    if (mode == kHelpScrolling && columns * lines > kHelpImageCells) {
+        Error(screen.line, name + ": the scrolling image has " + std::to_string(columns * lines) +
+                               " cells, more than " + std::to_string(kHelpImageCells));
+        return;
+    }
     if (!HelpScreenFits(g)) {
         const HelpWindow w = PlaceHelpWindow(g);
         Error(screen.line,
@@ -524,8 +529,7 @@ void Compiler::BuildScreen(const ScreenSource& screen, std::vector<uint8_t>& out
                   std::to_string(w.row + w.height - 1) + ", columns " + std::to_string(w.column) +
                   "-" + std::to_string(w.column + w.width - 1) +
                   ", with its shadow, footer and scroll marks) does not fit on the 80 x 25 " +
-                  "screen, or the scrolling image is above " + std::to_string(kHelpImageCells) +
-                  " cells");
+                  "screen");
         return;
     }
 
