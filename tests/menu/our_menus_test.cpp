@@ -2,6 +2,7 @@
 // acts on, and texts, hot keys and help screens that fit them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <set>
