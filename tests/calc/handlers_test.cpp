@@ -428,5 +428,127 @@ TEST(Handlers, OuncesOfWeightTakeTwelveCharacters) {
     }
 }
 
+// Windows left open when a calculation of this kind has run its course.
+int WindowsAfterNormalFinish(C kind, int unit) {
+    Calc c;
+    c.Enter(std::vector<std::string>(FindHandler(kind, unit)->lines, "1"));
+    EXPECT_TRUE(c.Run(kind, unit));
+    return c.s.windows.WindowCount;
+}
+
+TEST(Handlers, ANumberOutOfRangeEndsInAMessageAndBackToTheMenu) {
+    struct Case {
+        std::string name;
+        C kind;
+        int unit;
+        std::vector<std::string> fields;  // the calculation stops after the last one
+    };
+    std::vector<Case> cases = {
+        {"single-precision length", C::ConvertLength, 0, {"1E39"}},
+        {"negative single-precision weight", C::ConvertWeight, 2, {"-1E39"}},
+        {"width of a rectangle", C::RectangleArea, 0, {"1", "1E39"}},
+        {"half the base of a triangle", C::TriangleArea, 3, {"7E38"}},
+        {"box", C::BoxVolume, 0, {"1E200", "1E200", "1E200"}},
+        {"square", C::SquareArea, 1, {"1E200"}},
+        {"result of a box", C::BoxVolume, 7, {"1E100", "1E100", "1E100"}},
+        {"tank", C::TankGallons, 4, {"1E200", "1E200", "1E200"}},
+        {"temperature", C::CentigradeToFahrenheit, 0, {"1E308"}},
+    };
+    for (C kind : kKinds) {
+        std::vector<std::string> fields(FindHandler(kind, 0)->lines, "1");
+        fields.back() = "1E400";
+        cases.push_back({"1E400 in the last field", kind, 0, fields});
+    }
+
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name + ", " + Name(k.kind, k.unit));
+        const int normal = WindowsAfterNormalFinish(k.kind, k.unit);
+        Calc c;
+        for (const std::string& text : k.fields) {
+            std::vector<Key> batch;
+            for (char ch : text) batch.push_back(Key(1, ch));
+            batch.push_back(kEnter);
+            c.m.backend.Keys(batch);
+        }
+        c.m.backend.Type({kEsc});  // any key will do
+        ASSERT_TRUE(c.Run(k.kind, k.unit));
+        ASSERT_EQ(c.m.shots.size(), k.fields.size() + 1);
+
+        const testing::Shot& message = c.ResultShot();
+        EXPECT_TRUE(Contains(message.Text(12, 1, 80), "Overflow")) << message.Text(12, 1, 80);
+        EXPECT_TRUE(
+            Contains(message.Text(13, 1, 80), "A number was too large for this calculation."));
+        EXPECT_TRUE(Contains(message.Text(23, 1, 80), "Press Enter or Return for the menu"));
+        EXPECT_EQ(c.s.windows.WindowCount, normal);
+    }
+}
+
+// A numbered help file holding one still screen that shows `label` at row 3, column 20.
+void WriteHelpScreen(const testing::ScratchDir& dir, int screen, const std::string& label) {
+    HelpScreenHeader h;
+    h.StyleWord = MakeHelpStyleWord(1, 0, 0, kHelpStill, 0);
+    h.WindowAttr = 0x4E;
+    h.TopRow = 3;
+    h.LeftColumn = 20;
+    h.Rows = 1;
+    h.Columns = static_cast<uint8_t>(label.size());
+    h.Lines = 1;
+    h.CharLength = static_cast<uint16_t>(label.size());
+    std::array<uint8_t, kHelpHeaderBytes> header{};
+    EncodeHelpHeader(h, header);
+    dir.Write(std::to_string(screen) + ".HLP", std::string(header.begin(), header.end()) + label);
+}
+
+TEST(Handlers, F1InEveryFieldShowsTheHandlersHelpScreen) {
+    testing::ScratchDir dir;
+    for (int screen : {5, 7, 8, 9, 26, 27, 28, 29, 30, 35, 36})
+        WriteHelpScreen(dir, screen, "HELP" + std::to_string(screen));
+    for (C kind : kKinds) {
+        for (int unit = 0; unit < HandlerCount(kind); ++unit) {
+            SCOPED_TRACE(Name(kind, unit));
+            const HandlerDescription& d = *FindHandler(kind, unit);
+            Calc c;
+            c.s.help.UseWindow = 1;
+            c.s.help.NumberedFiles = 1;
+            AssignFixed(c.s.help.FileExt, ".HLP");
+            AssignFixed(c.s.help.HelpPath, "");
+            for (int k = 0; k < d.lines; ++k) c.m.backend.Type({kF1, kEsc, "4", kEnter});
+            c.m.backend.Type({kEnter});
+            ASSERT_TRUE(c.Run(kind, unit));
+
+            const std::string label = "HELP" + std::to_string(d.EntryHelp);
+            for (int k = 0; k < d.lines; ++k) {
+                const testing::Shot& help = c.m.shots.at(4 * k + 1);  // waiting for the Esc
+                EXPECT_EQ(help.Text(3, 20, static_cast<int>(label.size())), label);
+                EXPECT_EQ(help.windows, 4);  // help bar, prompt, field, help
+                // Editing carries on in the same field afterwards.
+                EXPECT_EQ(c.m.shots.at(4 * k + 3).Text(d.Row + k + 1, d.EntryColumn + 1, 2), "4 ");
+            }
+        }
+    }
+}
+
+// The help file the program ships has a screen for every field.
+TEST(Handlers, TheShippedHelpFileHasEveryFieldsScreen) {
+    testing::ScratchDir dir;
+    dir.CopyFromRunDir("Main.MNU");
+    dir.CopyFromRunDir("PELMAR.HLP");
+    for (C kind : kKinds) {
+        SCOPED_TRACE(Name(kind, 0));
+        Calc c;
+        c.s.help.UseWindow = 1;
+        c.s.help.NumberedFiles = 0;
+        AssignFixed(c.s.help.FileName, "PELMAR.HLP");
+        AssignFixed(c.s.help.FileExt, "");
+        AssignFixed(c.s.help.HelpPath, "");
+        const HandlerDescription& d = *FindHandler(kind, 0);
+        c.m.backend.Type({kF1, kEsc});
+        c.Enter(std::vector<std::string>(d.lines, "1"));
+        ASSERT_TRUE(c.Run(kind, 0));
+        EXPECT_EQ(c.m.shots.at(1).windows, 4);
+        EXPECT_EQ(c.s.StatusCode, 0);
+    }
+}
+
 }  // namespace
 }  // namespace pelmar
