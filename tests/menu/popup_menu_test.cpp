@@ -272,6 +272,8 @@ TEST(PopUpMenu, AMenuOfSeparatorsStillShowsWithItemOne) {
     SetMenu(
         m.state, kMenu,
         {3, {{' ', ""}, {kItemSeparator, ""}, {kItemDisabled, "No", 'N'}, {kItemSeparator, ""}}});
+    EXPECT_EQ(Choose(m, 2, {kEnter}).item, 1);  // the search gave up: item 1, not where it stopped
+    // Every search stops at its step limit.
     const Result r = Choose(m, 2, {kDown, kUp, kHome, kEnd, "N", kEnter});
     EXPECT_EQ(r.status, 0);
     EXPECT_GE(r.item, 1);
