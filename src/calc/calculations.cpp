@@ -121,7 +121,7 @@ Presentation Overflow(Calculation kind) {
         if (oneResult) OpenMenuPromptWindow(s);
         OpenWindow(s, kOverflowRow, kOverflowColumn, 4, kOverflowWidth, s.colours.WindowAttr, 2, 2,
                    2);
-        PrintInWindow(s, 1, 2, kOverflowTitle);
+        CentreInWindow(s, 1, s.colours.WindowAttr, kOverflowTitle);
         PrintInWindow(s, 2, 2, kOverflowLine);
         if (!oneResult) OpenMenuPromptWindow(s);
         WaitForAnyKey(s);

@@ -52,7 +52,7 @@ struct Calc {
     }
 
     // Each field typed as one batch ending in Enter (or Esc), then a key for the result.
-    void Enter(const std::vector<std::string>& fields) {
+    void Enter(const std::vector<std::string>& fields, const Key& dismiss = kEnter) {
         for (const std::string& text : fields) {
             std::vector<Key> batch;
             if (text == kEscField) {
@@ -63,7 +63,7 @@ struct Calc {
             }
             m.backend.Keys(batch);
         }
-        m.backend.Type({kEnter});
+        m.backend.Type({dismiss});
     }
 
     // Runs the calculation; false when it stopped the program or wanted more keys.
@@ -464,13 +464,7 @@ TEST(Handlers, ANumberOutOfRangeEndsInAMessageAndBackToTheMenu) {
         SCOPED_TRACE(k.name + ", " + Name(k.kind, k.unit));
         const int normal = WindowsAfterNormalFinish(k.kind, k.unit);
         Calc c;
-        for (const std::string& text : k.fields) {
-            std::vector<Key> batch;
-            for (char ch : text) batch.push_back(Key(1, ch));
-            batch.push_back(kEnter);
-            c.m.backend.Keys(batch);
-        }
-        c.m.backend.Type({kEsc});  // any key will do
+        c.Enter(k.fields, kEsc);  // any key leaves the message
         ASSERT_TRUE(c.Run(k.kind, k.unit));
         ASSERT_EQ(c.m.shots.size(), k.fields.size() + 1);
 
