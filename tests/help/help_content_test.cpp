@@ -11,6 +11,7 @@
 #include "menu/menu_file.h"
 #include "support/testing.h"
 #include "windows/screen.h"
+#include "windows/window_stack.h"
 
 namespace pelmar {
 namespace {
@@ -76,6 +77,35 @@ TEST(HelpContent, EveryMenuItemAndFieldHasAScreenOfItsOwn) {
         EXPECT_EQ(m.state.StatusCode, 0) << "help screen " << n;
         EXPECT_EQ(m.state.windows.WindowCount, 0) << "help screen " << n;
         EXPECT_TRUE(m.backend.ScriptDone()) << "help screen " << n;
+    }
+}
+
+// Help comes over whatever is on the screen: its save-under must fit beside the windows
+// already open, even when nothing under it packs well.
+TEST(HelpContent, EveryScreenOpensOverABusyScreen) {
+    Machine m;
+    ScratchDir dir;
+    dir.CopyFromRunDir("PELMAR.HLP");
+    auto& video = m.pc.Video();
+    for (size_t i = 0; i < video.size(); ++i) video[i] = static_cast<uint8_t>(i * 7 + i / 160);
+    // A help bar, a prompt window and an entry field, as when F1 is pressed in a field.
+    OpenWindow(m.state, 22, 27, 3, 29, 0x3F, 2, 0, 0);
+    OpenWindow(m.state, 10, 25, 5, 32, 0x3F, 2, 2, 0);
+    OpenWindow(m.state, 11, 45, 1, 10, 0x1F, 0, 0, 0);
+    AssignFixed(m.state.help.FileName, "PELMAR.HLP");
+    AssignFixed(m.state.help.HelpPath, "");
+    m.state.help.UseWindow = 1;
+    const std::vector<uint8_t> file = ReadRunFile("PELMAR.HLP");
+    ASSERT_GE(file.size(), 2u);
+    const int count = static_cast<int16_t>(file[0] | file[1] << 8);
+    for (int n = 0; n < count; ++n) {
+        const auto before = m.pc.Video();
+        m.backend.Type({Key(1, '\x1b')});
+        const auto end = testing::RunToEnd([&] { ShowHelp(m.state, n, m.state.help); });
+        ASSERT_FALSE(end.has_value()) << "help screen " << n << " ended the program";
+        EXPECT_EQ(m.state.StatusCode, 0);
+        EXPECT_EQ(m.state.windows.WindowCount, 3);
+        EXPECT_EQ(m.pc.Video(), before) << "help screen " << n;
     }
 }
 
