@@ -544,5 +544,28 @@ TEST(Handlers, TheShippedHelpFileHasEveryFieldsScreen) {
     }
 }
 
+// Every field lies inside its prompt window after its prompt, one blank before the frame.
+TEST(HandlerTable, FieldsFitTheirWindows) {
+    for (C kind : kKinds) {
+        EXPECT_EQ(HandlerCount(kind), kind == C::TankGallons     ? 6
+                                      : kind == C::ConvertLiquid ? 10
+                                      : kind == C::ConvertWeight ? 6
+                                      : OneResult(kind)          ? 1
+                                                                 : 8);
+        for (int unit = 0; unit < HandlerCount(kind); ++unit) {
+            SCOPED_TRACE(Name(kind, unit));
+            const HandlerDescription& d = *FindHandler(kind, unit);
+            EXPECT_EQ(d.Height, d.lines + 2);
+            EXPECT_EQ(d.EntryColumn + d.EntryLength, d.Column + d.Width - 3);
+            for (int k = 0; k < d.lines; ++k) {
+                EXPECT_EQ(d.EntryRows[k], d.Row + k + 1);
+                EXPECT_LE(d.Column + 2 + static_cast<int>(d.Prompts[k].size()), d.EntryColumn + 1);
+            }
+        }
+    }
+    EXPECT_EQ(FindHandler(C::TankGallons, 6), nullptr);
+    EXPECT_EQ(FindHandler(C::ConvertLength, -1), nullptr);
+}
+
 }  // namespace
 }  // namespace pelmar
