@@ -185,6 +185,13 @@ TEST(HelpCompiler, ReportsEveryError) {
     EXPECT_EQ(result.errors[0].substr(0, 11), "many.txt:2:");
     EXPECT_EQ(result.errors[1].substr(0, 11), "many.txt:3:");
     EXPECT_EQ(result.errors[2], "many.txt:7: screen 2 has no text");
+
+    // Screens are built in number order, errors still come in source order.
+    const auto built =
+        CompileHelp("screen 1\ntext\n{bad}\nend\nscreen 0\ntext\n{worse}\nend\n", "order.txt");
+    ASSERT_EQ(built.errors.size(), 2u);
+    EXPECT_EQ(built.errors[0].substr(0, 12), "order.txt:3:");
+    EXPECT_EQ(built.errors[1].substr(0, 12), "order.txt:7:");
 }
 
 }  // namespace

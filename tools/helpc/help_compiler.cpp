@@ -133,7 +133,7 @@ class Compiler {
 
   private:
     void Error(int line, const std::string& message) {
-        result_.errors.push_back(fileName_ + ":" + std::to_string(line) + ": " + message);
+        errors_.emplace_back(line, fileName_ + ":" + std::to_string(line) + ": " + message);
     }
 
     void Statement(int line, const std::vector<std::string>& words);
@@ -148,6 +148,7 @@ class Compiler {
     std::string_view source_;
     std::string fileName_;
     CompileResult result_;
+    std::vector<std::pair<int, std::string>> errors_;  // line, message
     std::map<std::string, uint8_t> colours_;
     Settings defaults_;
     std::vector<ScreenSource> screens_;
@@ -616,7 +617,7 @@ void Compiler::Assemble() {
         offsetOf[s->number] = base + static_cast<uint32_t>(body.size());
         BuildScreen(*s, body);
     }
-    if (!result_.errors.empty()) return;
+    if (!errors_.empty()) return;
     for (const Alias& a : aliases_) offsetOf[a.number] = offsetOf[a.target];
 
     std::vector<uint8_t>& file = result_.file;
@@ -660,7 +661,11 @@ CompileResult Compiler::Run() {
               "the text of screen " + std::to_string(current_->number) + " has no 'end'");
     }
     CloseScreen();
-    if (result_.errors.empty()) Assemble();
+    if (errors_.empty()) Assemble();
+    // Screens are built in number order; report in source order.
+    std::stable_sort(errors_.begin(), errors_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& error : errors_) result_.errors.push_back(std::move(error.second));
     if (!result_.errors.empty()) result_.file.clear();
     return std::move(result_);
 }
