@@ -21,11 +21,6 @@ using Entries = std::array<double, kMaxPromptLines>;
 // dismisses it.
 using Presentation = std::function<void(State&)>;
 
-bool HasOneResult(Calculation kind) {
-    return kind == Calculation::CentigradeToFahrenheit ||
-           kind == Calculation::FahrenheitToCentigrade || kind == Calculation::TankGallons;
-}
-
 // After the entries: the prompt window and, except for the tank, the help bar under it.
 int WindowsClosedAfterEntries(Calculation kind) {
     return kind == Calculation::TankGallons ? 1 : 2;
@@ -116,8 +111,9 @@ constexpr int kOverflowColumn = 17;  // centred
 
 // Shown in place of the results when a number is out of range. It opens and closes the
 // same number of windows as the results would, so the calling menu carries on as usual.
-Presentation Overflow(Calculation kind) {
-    return [oneResult = HasOneResult(kind)](State& s) {
+Presentation Overflow(const HandlerDescription& d) {
+    // Only the kinds with one result have a sentence to show it with.
+    return [oneResult = !d.Sentence.empty()](State& s) {
         if (oneResult) OpenMenuPromptWindow(s);
         OpenWindow(s, kOverflowRow, kOverflowColumn, 4, kOverflowWidth, s.colours.WindowAttr, 2, 2,
                    2);
@@ -141,7 +137,7 @@ void RunCalculation(State& s, Calculation kind, int unit) {
     try {
         present = Compute(*d, ReadEntries(s, *d));
     } catch (const ArithmeticOverflow&) {
-        present = Overflow(kind);
+        present = Overflow(*d);
     }
     for (int i = WindowsClosedAfterEntries(kind); i > 0; --i) CloseWindow(s);
     present(s);
