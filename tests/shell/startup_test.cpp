@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +10,6 @@
 #include <string>
 
 #include "colour/screen_recorder.h"
-#include "menu/menu_data.h"
 #include "shell/program.h"
 #include "support/testing.h"
 #include "windows/console.h"
@@ -24,58 +22,9 @@ using testing::RunToEnd;
 using testing::ScratchDir;
 using testing::Shot;
 
-constexpr int kFieldAttr = 0x4F;
-constexpr int kMainMenu = 11;
 const std::string kQuestion = "Do you have a color monitor";
 const std::string kTitle = "                          Pelmar v3.1";
 const std::string kPressAKey = "                    Press a key to continue";
-
-void PutWord(std::string& bytes, size_t at, int value) {
-    bytes[at] = static_cast<char>(value & 0xFF);
-    bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-// A small menu file: every menu the program shows has one item to choose, the main menu
-// has its exit item 9 on the letter X, menu 0 names the help file, and the entry-field
-// attribute is kFieldAttr.
-std::string MenuFile() {
-    constexpr int kMenus = 25;
-    std::string bytes(94, '\0');
-    const int colours[] = {0x70, 0x07, 0x7E, 1, 0x70, 0x7F, 2, 0};
-    for (int i = 0; i < 8; ++i) PutWord(bytes, 54 + 2 * i, colours[i]);
-    PutWord(bytes, 72, kFieldAttr);
-    bytes[92] = static_cast<char>(kMenus);
-    auto shown = [](int m) {
-        return std::find(kShownMenus.begin(), kShownMenus.end(), m) != kShownMenus.end();
-    };
-    auto itemCount = [&](int m) { return m == 0 ? 3 : m == kMainMenu ? 9 : shown(m) ? 1 : 0; };
-    for (int m = 0; m < kMenus; ++m) {
-        bytes += static_cast<char>(12);
-        bytes += static_cast<char>(itemCount(m));
-        bytes += '\0';
-    }
-    auto record = [&](uint8_t kind, char hotKey, const std::string& text) {
-        bytes += static_cast<char>(text.size());
-        bytes += static_cast<char>(kind);
-        bytes += hotKey;
-        bytes += std::string(2, '\0');
-        bytes += text;
-    };
-    for (int m = 0; m < kMenus; ++m) {
-        record(' ', ' ', m == 0 ? "" : "Menu");
-        if (m == 0) {
-            record(' ', ' ', "");
-            record(' ', ' ', "PELMAR");
-            record(' ', ' ', ".HLP");
-        } else if (m == kMainMenu) {
-            for (int k = 1; k <= 8; ++k) record(kItemNormal, 'I', "Item");
-            record(kItemNormal, 'X', "Exit");
-        } else if (shown(m)) {
-            record(kItemNormal, 'Q', "Quit");
-        }
-    }
-    return bytes;
-}
 
 std::string ReadFile(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
@@ -118,7 +67,7 @@ TEST(StartUp, WithoutTheMenuFileSaysSoAndDrawsNothing) {
 
 TEST(StartUp, FirstRunAsksAboutTheMonitorWithNoHighlighted) {
     ScratchDir dir;
-    dir.Write("Main.MNU", MenuFile());
+    dir.CopyFromRunDir("Main.MNU");
     RecordingMachine m;
     m.backend.Type({"\r"});
     StartUp(m.state);
@@ -128,7 +77,7 @@ TEST(StartUp, FirstRunAsksAboutTheMonitorWithNoHighlighted) {
     EXPECT_EQ(question.Text(12, 22, 1), "\xDA");
     EXPECT_EQ(question.Text(13, 24, 27), kQuestion);
     EXPECT_EQ(question.Text(14, 24, 12), "Yes    No   ");
-    EXPECT_EQ(question.Attr(14, 31), kFieldAttr);
+    EXPECT_EQ(question.Attr(14, 31), m.state.fieldColours.FieldAttr());
     EXPECT_EQ(question.Attr(14, 24), 112);
     EXPECT_EQ(question.Attr(13, 23), 112);
     EXPECT_EQ(question.Attr(1, 1), 0x07);
@@ -151,7 +100,7 @@ TEST(StartUp, FirstRunAnswersChooseThePreset) {
     } cases[] = {{"y", 63, 0x11}, {"Y", 63, 0x11}, {"n", 112, 0x0F}, {"\x1b", 112, 0x0F}};
     for (const auto& c : cases) {
         ScratchDir dir;
-        dir.Write("Main.MNU", MenuFile());
+        dir.CopyFromRunDir("Main.MNU");
         RecordingMachine m;
         m.backend.Type({c.key});
         StartUp(m.state);
@@ -165,7 +114,7 @@ TEST(StartUp, FirstRunAnswersChooseThePreset) {
 
 TEST(StartUp, StoredColoursAskNothing) {
     ScratchDir dir;
-    dir.Write("Main.MNU", MenuFile());
+    dir.CopyFromRunDir("Main.MNU");
     dir.Write("color.cfg", " 31 \r\n 94 \r\n 62 \r\n 185 \r\n 0 \r\n 150 \r\n 7 \r\n 4 \r\n");
     RecordingMachine m;
     StartUp(m.state);
@@ -174,7 +123,7 @@ TEST(StartUp, StoredColoursAskNothing) {
     EXPECT_EQ(m.shots[0].Attr(1, 1), 0x47);
     EXPECT_EQ(m.state.menuColours.WindowAttr, 31);
     EXPECT_EQ(m.state.menuColours.PointerAttr, 150);
-    EXPECT_EQ(m.state.menuColours.FrameStyle, 1);  // from the menu file
+    EXPECT_EQ(m.state.menuColours.SelectedAttr, 94);
     // Afterwards: a cleared screen in the stored colours, no window, the thin cursor at 1,1.
     EXPECT_TRUE(AllCells(m.pc.Video(), 0x47));
     EXPECT_EQ(m.state.windows.WindowCount, 0);
@@ -192,7 +141,7 @@ TEST(StartUp, StoredColoursAskNothing) {
 
 TEST(StartUp, DamagedColourFileAsksAndIsLeftAlone) {
     ScratchDir dir;
-    dir.Write("Main.MNU", MenuFile());
+    dir.CopyFromRunDir("Main.MNU");
     const std::string damaged = " 31 \r\n 94 \r\n";
     dir.Write("color.cfg", damaged);
     RecordingMachine m;
@@ -218,7 +167,7 @@ TEST(StartUp, TitleWaitsTenSecondsOrUntilAKey) {
     };
     for (const auto& c : cases) {
         ScratchDir dir;
-        dir.Write("Main.MNU", MenuFile());
+        dir.CopyFromRunDir("Main.MNU");
         dir.Write("color.cfg", " 63 \r\n 94 \r\n 62 \r\n 185 \r\n 0 \r\n 185 \r\n 1 \r\n 1 \r\n");
         RecordingMachine m;
         if (c.pauseSeconds > 0) m.backend.Pause(c.pauseSeconds);
@@ -234,7 +183,7 @@ TEST(StartUp, TitleWaitsTenSecondsOrUntilAKey) {
 
 TEST(StartUp, KeyThatEndsTheTitleNeverReachesTheMainMenu) {
     ScratchDir dir;
-    dir.Write("Main.MNU", MenuFile());
+    dir.CopyFromRunDir("Main.MNU");
     dir.Write("color.cfg", " 63 \r\n 94 \r\n 62 \r\n 185 \r\n 0 \r\n 185 \r\n 1 \r\n 1 \r\n");
     RecordingMachine m;
     m.backend.Type({"x"});  // the main menu's exit letter, pressed during the title
@@ -244,9 +193,10 @@ TEST(StartUp, KeyThatEndsTheTitleNeverReachesTheMainMenu) {
     EXPECT_EQ(end->reason, ProgramEnd::Reason::EndOfInput);
     ASSERT_EQ(m.shots.size(), 2u);
     const Shot& menu = m.shots[1];
-    EXPECT_EQ(menu.windowCount, 2);   // help bar and main menu
+    EXPECT_EQ(menu.windowCount, 2);  // help bar and main menu
+    EXPECT_EQ(menu.Text(6, 31, 4), "Help");
     EXPECT_EQ(menu.Attr(6, 32), 94);  // item 1 selected
-    EXPECT_EQ(menu.Attr(14, 32), 63);
+    EXPECT_EQ(menu.Attr(7, 33), 63);
 
     // The same letter typed at the menu ends the program.
     RecordingMachine again;
@@ -255,6 +205,25 @@ TEST(StartUp, KeyThatEndsTheTitleNeverReachesTheMainMenu) {
     ASSERT_TRUE(exit.has_value());
     EXPECT_EQ(exit->reason, ProgramEnd::Reason::Exit);
     EXPECT_EQ(exit->status, 0);
+}
+
+TEST(StartUp, LeavingTheColourMenuOnceEndsTheFirstRunQuestion) {
+    ScratchDir dir;
+    dir.CopyFromRunDir("Main.MNU");
+    RecordingMachine first;
+    // Enter at the question (monochrome), a key at the title, Colors, Esc, Exit.
+    first.backend.Type({"\r", " ", "c", "\x1b", "x"});
+    const auto end = RunToEnd([&] { RunProgram(first.state); });
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->reason, ProgramEnd::Reason::Exit);
+    EXPECT_EQ(ReadFile("color.cfg"),
+              " 112 \r\n 7 \r\n 126 \r\n 255 \r\n 0 \r\n 255 \r\n 15 \r\n 0 \r\n");
+
+    RecordingMachine second;
+    second.backend.Type({" ", "x"});
+    RunToEnd([&] { RunProgram(second.state); });
+    ASSERT_FALSE(second.shots.empty());
+    ExpectTitle(second.shots[0], 112);
 }
 
 // The program takes no arguments; --help and --version are all a terminal user expects.
