@@ -83,7 +83,7 @@ TEST(MenuCompiler, CompiledFileLoadsBackToTheSource) {
     for (int k = 0; k <= 7; ++k) EXPECT_EQ(menu.Items[k], expected[k]) << "item " << k;
     // Menus the source skips are empty; a width not given fits the texts and the title.
     EXPECT_EQ(s.menus.Menus[19].ItemCount, 0);
-    EXPECT_EQ(s.menus.Menus[11].MenuWidth, 5);  // "Menu 11" on the frame needs 7 - 2
+    EXPECT_EQ(s.menus.Menus[11].MenuWidth, 7);  // "Menu 11" with a stretch of frame each side
 }
 
 TEST(MenuCompiler, ReportsFileLineAndReason) {
@@ -118,7 +118,7 @@ TEST(MenuCompiler, ReportsFileLineAndReason) {
         {"menu 11 \"A long title\" width 4\n 1 item \"Long\" key L help 1", 3,
          "the title does not fit"},
         {"menu 11 \"A\" width 77", 3, "width 77 is outside 0 to 76"},
-        {"menu 11 \"" + std::string(80, 'x') + "\"", 3, "menu is 78 columns wide; at most 76"},
+        {"menu 11 \"" + std::string(80, 'x') + "\"", 3, "menu is 80 columns wide; at most 76"},
         {"bar-menus 300", 3, "bar-menus 300 is outside 0 to 255"},
         {"fields attr 1", 3, "a second 'fields' line"},
         {"colours window 1", 3, "a second 'colours' line"},

@@ -344,10 +344,11 @@ class Parser {
         for (size_t k = 1; k < menu.items.size(); ++k)
             longest = std::max(longest, menu.items[k].text.size());
         const size_t title = menu.items[0].text.size();
-        // The title sits on the top frame line, between the corners.
+        // The title sits on the top frame line: it must leave the corners free, and looks
+        // best with a stretch of frame on each side.
         const size_t forTitle = title > 2 ? title - 2 : 0;
         if (menu.width < 0) {
-            menu.width = static_cast<int>(std::max(longest, forTitle));
+            menu.width = static_cast<int>(std::max(longest, title));
             if (menu.width > kMaxWidth) {
                 ErrorAt(menu.line, "menu is " + std::to_string(menu.width) +
                                        " columns wide; at most " + std::to_string(kMaxWidth) +
