@@ -34,6 +34,7 @@ struct PickerValues {
     int blink = 0;
 };
 
+// MakeAttr reduces the colours it is given in place; the picker's own values must stay.
 int Attr(int fg, int bg) {
     return MakeAttr(fg, bg);
 }
