@@ -171,7 +171,7 @@ void TerminalBackend::Impl::Start(const Pc& pc) {
         throw std::runtime_error("standard input is not a terminal");
     // Our handlers go in first, so curses leaves resize and suspend to us.
     signals.Install(STDOUT_FILENO);
-    use_env(FALSE);  // the size comes from the terminal, not from LINES and COLUMNS
+    use_tioctl(TRUE);  // the size comes from the terminal, not from LINES and COLUMNS
     screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         signals.Uninstall();
@@ -196,6 +196,7 @@ void TerminalBackend::Impl::Start(const Pc& pc) {
 
     if (!MonoMode(pc.VideoMode()) && has_colors()) {
         start_color();
+        use_default_colors();  // what lies outside the 80 x 25 screen keeps the terminal's colours
         palette = ChoosePalette(COLORS, COLOR_PAIRS, tigetflag(const_cast<char*>("RGB")) > 0);
     }
     for (const TerminfoKey& k : kTerminfoKeys)
