@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/terminal.h"
-#include "platform/terminal_keytest.h"
+#include "platform/terminal_diagnostics.h"
 #include "platform/video_mode.h"
 #include "shell/program.h"
 
@@ -19,13 +19,14 @@ constexpr const char* kUsage =
     "A measurement calculator for areas, lengths, temperatures, volumes and weights.\n"
     "Run it from the directory that holds Main.MNU and its help file; press F1 for help.\n"
     "  --keys     show the code of each key as Pelmar receives it (Esc twice ends)\n"
+    "  --chart    show every character and colour as this terminal draws them\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool keyTest = false;
+    std::string check;  // --keys or --chart
     if (argc > 1) {
         const std::string option = argc == 2 ? argv[1] : "";
         if (option == "--help") {
@@ -36,11 +37,11 @@ int main(int argc, char** argv) {
             std::puts("Pelmar 3.1");
             return 0;
         }
-        if (option != "--keys") {
+        if (option != "--keys" && option != "--chart") {
             std::fputs(kUsage, stderr);
             return 2;
         }
-        keyTest = true;
+        check = option;
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("pelmar: needs a terminal (standard input and output must be a terminal)\n",
@@ -62,8 +63,10 @@ int main(int argc, char** argv) {
     int status = 0;
     std::string failure;
     try {
-        if (keyTest) {
+        if (check == "--keys") {
             pelmar::RunKeyTest(pc);
+        } else if (check == "--chart") {
+            pelmar::RunCharacterChart(pc);
         } else {
             pelmar::RunProgram(state);
         }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal_diagnostics.h"
 #include "platform/terminal_keys.h"
-#include "platform/terminal_keytest.h"
 #include "terminfo.h"
 
 namespace pelmar {

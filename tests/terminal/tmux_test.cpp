@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal_diagnostics.h"
 #include "platform/terminal_glyphs.h"
 #include "platform/terminal_style.h"
 #include "shell/program.h"
@@ -98,17 +99,17 @@ class Terminal : public ::testing::Test {
 
 // Compares a captured screen with video memory, cell by cell, through the look the
 // terminal must give each attribute.
-std::string ScreenDifferences(const std::vector<std::vector<ScreenCell>>& cells, const Machine& m,
-                              int rows, bool utf8) {
-    const uint8_t mode = m.pc.VideoMode();
+std::string ScreenDifferences(const std::vector<std::vector<ScreenCell>>& cells, const Pc& pc,
+                              int rows, bool utf8, Palette palette = Palette::Indexed256) {
+    const uint8_t mode = pc.VideoMode();
     std::ostringstream out;
     int differences = 0;
     for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c <= kScreenColumns; ++c) {
-            const uint8_t ch = m.Char(r, c);
-            const uint8_t attr = m.Attr(r, c);
-            const CellLook look =
-                mode == 3 ? ColourLook(attr, Palette::Indexed256) : MonoLook(attr, mode == 7);
+            const size_t at = static_cast<size_t>((r - 1) * kScreenColumns + c - 1) * 2;
+            const uint8_t ch = pc.Video()[at];
+            const uint8_t attr = pc.Video()[at + 1];
+            const CellLook look = mode == 3 ? ColourLook(attr, palette) : MonoLook(attr, mode == 7);
             const std::string text = look.blank ? " "
                                      : utf8     ? Utf8(Cp437Glyph(ch))
                                                 : std::string(1, Cp437Ascii(ch));
@@ -117,18 +118,21 @@ std::string ScreenDifferences(const std::vector<std::vector<ScreenCell>>& cells,
                 c - 1 < static_cast<int>(cells[r - 1].size())) {
                 got = cells[r - 1][c - 1];
             }
-            // Bold and blink do not show on a blank, so the terminal may leave them off.
+            // Bold, dim and blink do not show on a blank, so the terminal may leave them off.
             const bool blank = text == " ";
             const bool same = got.text == text && got.fg == look.fg && got.bg == look.bg &&
-                              (blank || got.bold == look.bold) && got.underline == look.underline &&
-                              got.reverse == look.reverse && (blank || got.blink == look.blink);
+                              (blank || (got.bold == look.bold && got.dim == look.dim &&
+                                         got.blink == look.blink)) &&
+                              got.underline == look.underline && got.reverse == look.reverse;
             if (!same && ++differences <= 5) {
-                out << "row " << r << " column " << c << ": want '" << text << "' " << look.fg
-                    << "/" << look.bg << (look.bold ? " bold" : "")
-                    << (look.reverse ? " reverse" : "") << (look.underline ? " underline" : "")
-                    << (look.blink ? " blink" : "") << ", got '" << got.text << "' " << got.fg
-                    << "/" << got.bg << (got.bold ? " bold" : "") << (got.reverse ? " reverse" : "")
-                    << (got.underline ? " underline" : "") << (got.blink ? " blink" : "") << "\n";
+                out << "row " << r << " column " << c << " (attribute " << int(attr) << "): want '"
+                    << text << "' " << look.fg << "/" << look.bg << (look.bold ? " bold" : "")
+                    << (look.dim ? " dim" : "") << (look.reverse ? " reverse" : "")
+                    << (look.underline ? " underline" : "") << (look.blink ? " blink" : "")
+                    << ", got '" << got.text << "' " << got.fg << "/" << got.bg
+                    << (got.bold ? " bold" : "") << (got.dim ? " dim" : "")
+                    << (got.reverse ? " reverse" : "") << (got.underline ? " underline" : "")
+                    << (got.blink ? " blink" : "") << "\n";
             }
         }
     }
@@ -142,8 +146,48 @@ TEST_F(Terminal, MainMenuGlyphsAndColoursArriveAsDrawn) {
     TmuxSession& t = StartAtMainMenu(80, 25);
     Machine m(3);
     RunHeadless(m, kToMainMenu);
-    EXPECT_EQ(ScreenDifferences(t.Cells(), m, 25, true), "") << t.Text();
+    EXPECT_EQ(ScreenDifferences(t.Cells(), m.pc, 25, true), "") << t.Text();
     EXPECT_NE(t.Text().find("┌── Main Menu ─┐"), std::string::npos) << t.Text();
+}
+
+// Every character in every kind of terminal, every attribute in colour and monochrome.
+TEST_F(Terminal, ChartOfAllCharactersAndAttributes) {
+    const struct {
+        const char* term;
+        const char* lang;
+        const char* env;
+        uint8_t mode;
+        Palette palette;
+    } cases[] = {
+        {"tmux-256color", "C.UTF-8", "", 3, Palette::Indexed256},
+        // Types without back-colour erase, so that tmux reports every cell's colour.
+        {"screen-16color", "C.UTF-8", "", 3, Palette::Sixteen},
+        {"screen", "C.UTF-8", "", 3, Palette::Eight},
+        {"tmux-256color", "C", "", 3, Palette::Indexed256},
+        {"tmux-256color", "C.UTF-8", "PELMAR_VIDEO=mono", 7, Palette::None},
+        {"tmux-256color", "C.UTF-8", "NO_COLOR=1", 2, Palette::None},
+        {"vt100", "C.UTF-8", "", 7, Palette::None},  // no colours at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.term << " " << c.lang << " " << c.env);
+        Options o;
+        o.term = c.term;
+        o.lang = c.lang;
+        o.env = c.env;
+        o.args = "--chart";
+        TmuxSession& t = Start(80, 25, ProgramCommand(o));
+        ASSERT_TRUE(t.WaitForText("Any key leaves")) << t.Text();
+        t.WaitQuiet();
+        HeadlessBackend backend;
+        Pc pc(backend, c.mode);
+        DrawCharacterChart(pc);
+        EXPECT_EQ(ScreenDifferences(t.Cells(), pc, 25, std::string(c.lang) != "C", c.palette), "")
+            << t.Text();
+        t.SendKeys({"q"});
+        EXPECT_TRUE(t.WaitFor([&](const std::string&) {
+            return t.History().find("[exit 0]") != std::string::npos;
+        })) << t.History();
+    }
 }
 
 TEST_F(Terminal, MonochromeAndBlackAndWhiteShowTheSelectedItem) {
@@ -157,7 +201,7 @@ TEST_F(Terminal, MonochromeAndBlackAndWhiteShowTheSelectedItem) {
         Machine m(mode);
         RunHeadless(m, {"n", "\r"});
         const auto cells = t.Cells();
-        EXPECT_EQ(ScreenDifferences(cells, m, 25, true), "") << t.Text();
+        EXPECT_EQ(ScreenDifferences(cells, m.pc, 25, true), "") << t.Text();
         // The selected item's row looks different from the other items' rows.
         int selected = 0, other = 0;
         for (int r = 1; r <= 25; ++r) {
@@ -183,7 +227,7 @@ TEST_F(Terminal, NonUtf8LocaleFallsBackToAscii) {
     TmuxSession& t = StartAtMainMenu(80, 25, o);
     Machine m(3);
     RunHeadless(m, kToMainMenu);
-    EXPECT_EQ(ScreenDifferences(t.Cells(), m, 25, false), "") << t.Text();
+    EXPECT_EQ(ScreenDifferences(t.Cells(), m.pc, 25, false), "") << t.Text();
     EXPECT_NE(t.Text().find("+-- Main Menu -+"), std::string::npos) << t.Text();
 }
 
@@ -192,11 +236,11 @@ TEST_F(Terminal, TwentyFourRowsShowEverythingAndLargerTerminalsTheTopLeft) {
     RunHeadless(m, kToMainMenu);
     {
         TmuxSession& t = StartAtMainMenu(80, 24);
-        EXPECT_EQ(ScreenDifferences(t.Cells(), m, 24, true), "") << t.Text();
+        EXPECT_EQ(ScreenDifferences(t.Cells(), m.pc, 24, true), "") << t.Text();
     }
     TmuxSession& t = StartAtMainMenu(100, 30);
     const auto cells = t.Cells();
-    EXPECT_EQ(ScreenDifferences(cells, m, 25, true), "") << t.Text();
+    EXPECT_EQ(ScreenDifferences(cells, m.pc, 25, true), "") << t.Text();
     std::string outside;
     for (size_t r = 0; r < cells.size(); ++r) {
         for (size_t c = r < 25 ? 80 : 0; c < cells[r].size(); ++c) {

@@ -1,4 +1,4 @@
-#include "platform/terminal_keytest.h"
+#include "platform/terminal_diagnostics.h"
 
 #include <cstdio>
 #include <deque>
@@ -61,6 +61,19 @@ std::string CharName(uint8_t c) {
     return std::string("'") + static_cast<char>(c) + "'";
 }
 
+void Put(Pc& pc, int row, int column, uint8_t ch, uint8_t attr) {
+    const size_t at = static_cast<size_t>((row - 1) * kScreenColumns + column - 1) * 2;
+    pc.Video()[at] = ch;
+    pc.Video()[at + 1] = attr;
+}
+
+void Clear(Pc& pc) {
+    for (int i = 0; i < kVideoBytes; i += 2) {
+        pc.Video()[i] = ' ';
+        pc.Video()[i + 1] = kTextAttr;
+    }
+}
+
 void Write(Pc& pc, int row, int column, const std::string& text, uint8_t attr) {
     for (size_t i = 0; i < text.size() && column + static_cast<int>(i) <= kScreenColumns; ++i) {
         const size_t at =
@@ -96,10 +109,7 @@ void RunKeyTest(Pc& pc) {
     int escapes = 0;
     pc.Console().cursorVisible = false;
     for (;;) {
-        for (int i = 0; i < kVideoBytes; i += 2) {
-            pc.Video()[i] = ' ';
-            pc.Video()[i + 1] = kTextAttr;
-        }
+        Clear(pc);
         Write(pc, 1, 1, std::string(kScreenColumns, ' '), kTitleAttr);
         Write(pc, 1, 2, "Pelmar key test: each key as the program receives it", kTitleAttr);
         Write(pc, 2, 2, "Press Esc twice in a row to leave.", kTextAttr);
@@ -116,6 +126,48 @@ void RunKeyTest(Pc& pc) {
         lines.push_back(DescribeKey(key));
         if (static_cast<int>(lines.size()) > listRows) lines.pop_front();
     }
+}
+
+void DrawCharacterChart(Pc& pc) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    Clear(pc);
+    Write(pc, 1, 1, std::string(kScreenColumns, ' '), kTitleAttr);
+    Write(pc, 1, 2, "Pelmar chart: every character and attribute. Any key leaves.", kTitleAttr);
+    // Characters: row = high digit, column = low digit.
+    for (int low = 0; low < 16; ++low) Put(pc, 3, 6 + low * 2, kHex[low], kTextAttr);
+    for (int high = 0; high < 16; ++high) {
+        Put(pc, 4 + high, 2, kHex[high], kTextAttr);
+        Put(pc, 4 + high, 3, '0', kTextAttr);
+        for (int low = 0; low < 16; ++low) {
+            Put(pc, 4 + high, 6 + low * 2, static_cast<uint8_t>(high * 16 + low), kTextAttr);
+        }
+    }
+    // Attributes: a row per background, a pair of cells per foreground; steady above,
+    // blinking below.
+    for (int fg = 0; fg < 16; ++fg) Put(pc, 3, 46 + fg * 2, kHex[fg], kTextAttr);
+    for (int blink = 0; blink < 2; ++blink) {
+        for (int bg = 0; bg < 8; ++bg) {
+            const int row = 4 + blink * 9 + bg;
+            Put(pc, row, 42, kHex[bg + blink * 8], kTextAttr);
+            Put(pc, row, 43, 'x', kTextAttr);
+            for (int fg = 0; fg < 16; ++fg) {
+                const auto attr = static_cast<uint8_t>(blink * 0x80 + bg * 16 + fg);
+                Put(pc, row, 46 + fg * 2, 0xFE, attr);
+                Put(pc, row, 47 + fg * 2, 'A', attr);
+            }
+        }
+    }
+    Write(pc, 22, 2,
+          "A PC shows: frames \xDA\xC4\xBF \xC9\xCD\xBB, shades \xB0\xB1\xB2\xDB, arrows "
+          "\x18\x19\x1B\x1A, faces \x01\x02.",
+          kTextAttr);
+    pc.Console().cursorVisible = false;
+}
+
+void RunCharacterChart(Pc& pc) {
+    DrawCharacterChart(pc);
+    pc.WaitForKey();
+    pc.ReadKey();
 }
 
 }  // namespace pelmar
