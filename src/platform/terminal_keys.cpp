@@ -218,18 +218,19 @@ KeyDecoder::Match KeyDecoder::MatchEscape(std::string_view s) const {
         size_t i = 2;
         while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
         const size_t paramEnd = i;
-        while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
+        const bool report = i > 2 && (s[2] == '<' || s[2] == '=' || s[2] == '>' || s[2] == '?');
+        // rxvt ends its Shift forms with '$', otherwise an intermediate byte.
+        const bool rxvtShift = !report && i < s.size() && s[i] == '$';
+        while (!rxvtShift && i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
         if (i >= s.size()) {
             if (i >= kLongestSequence) return {Outcome::Skip, i};
             return {Outcome::NeedMore};
         }
         const char final = s[i];
-        if (final < 0x40 || final > 0x7E) return {Outcome::Skip, i};  // broken: drop it
+        if (!rxvtShift && (final < 0x40 || final > 0x7E)) return {Outcome::Skip, i};  // broken
         const size_t length = i + 1;
         const std::string_view raw = s.substr(2, paramEnd - 2);
-        if (!raw.empty() && (raw[0] == '<' || raw[0] == '=' || raw[0] == '>' || raw[0] == '?')) {
-            return {Outcome::Skip, length};  // a report, not a key
-        }
+        if (report) return {Outcome::Skip, length};  // a report, not a key
         const bool intermediates = paramEnd != i;
         const std::vector<int> p = Params(raw);
         const int modifier =
