@@ -453,6 +453,7 @@ TEST(Handlers, ANumberOutOfRangeEndsInAMessageAndBackToTheMenu) {
         {"result of a box", C::BoxVolume, 7, {"1E100", "1E100", "1E100"}},
         {"tank", C::TankGallons, 4, {"1E200", "1E200", "1E200"}},
         {"temperature", C::CentigradeToFahrenheit, 0, {"1E308"}},
+        {"1E400 in the first field: no more fields", C::CylinderVolume, 2, {"1E400"}},
     };
     for (C kind : kKinds) {
         std::vector<std::string> fields(FindHandler(kind, 0)->lines, "1");
