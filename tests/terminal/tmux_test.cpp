@@ -160,6 +160,7 @@ TEST_F(Terminal, ChartOfAllCharactersAndAttributes) {
         Palette palette;
     } cases[] = {
         {"tmux-256color", "C.UTF-8", "", 3, Palette::Indexed256},
+        {"tmux-direct", "C.UTF-8", "", 3, Palette::Direct},
         // Types without back-colour erase, so that tmux reports every cell's colour.
         {"screen-16color", "C.UTF-8", "", 3, Palette::Sixteen},
         {"screen", "C.UTF-8", "", 3, Palette::Eight},
