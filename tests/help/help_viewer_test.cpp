@@ -23,7 +23,7 @@ const Key kEscKey = Key(1, '\x1b');
 const Key kF1 = ExtendedKey(scan::F1);
 
 // One help screen as a test writes it: header fields and its image lines.
-struct ScreenSpec {
+struct TestScreen {
     int mode = kHelpStill;
     int top = 5, left = 10, rows = 3, columns = 20;
     std::vector<std::string> lines = {"first line", "second line"};
@@ -33,7 +33,7 @@ struct ScreenSpec {
     int linesField = -1;  // the header's Lines; -1: the number of lines
 };
 
-std::vector<uint8_t> ImageCells(const ScreenSpec& s) {
+std::vector<uint8_t> ImageCells(const TestScreen& s) {
     std::vector<uint8_t> cells;
     for (const std::string& line : s.lines) {
         for (int c = 0; c < s.columns; ++c) {
@@ -44,7 +44,7 @@ std::vector<uint8_t> ImageCells(const ScreenSpec& s) {
     return cells;
 }
 
-std::string HeaderBytes(const ScreenSpec& s, int attrLength, int charLength) {
+std::string HeaderBytes(const TestScreen& s, int attrLength, int charLength) {
     HelpScreenHeader h;
     h.StyleWord = MakeHelpStyleWord(s.frame, s.shadow, s.effect, s.mode, s.footer);
     h.WindowAttr = s.attr;
@@ -61,7 +61,7 @@ std::string HeaderBytes(const ScreenSpec& s, int attrLength, int charLength) {
 }
 
 // Header and packed image.
-std::string ScreenBytes(const ScreenSpec& s) {
+std::string ScreenBytes(const TestScreen& s) {
     const std::vector<uint8_t> cells = ImageCells(s);
     std::vector<uint8_t> packed(20000);
     int total = 0, attrLength = 0, charLength = 0;
@@ -72,7 +72,7 @@ std::string ScreenBytes(const ScreenSpec& s) {
 }
 
 // A header followed by hand-made streams.
-std::string RawScreen(const ScreenSpec& s, const std::string& attrs, const std::string& chars) {
+std::string RawScreen(const TestScreen& s, const std::string& attrs, const std::string& chars) {
     return HeaderBytes(s, static_cast<int>(attrs.size()), static_cast<int>(chars.size())) + attrs +
            chars;
 }
@@ -134,7 +134,7 @@ TEST(ShowHelp, NumberedFileFoundThroughThePath) {
     Machine m;
     ScratchDir dir;
     std::filesystem::create_directory(dir.Path() / "help");
-    dir.Write("help/12.HLP", ScreenBytes(ScreenSpec{}));
+    dir.Write("help/12.HLP", ScreenBytes(TestScreen{}));
     EXPECT_EQ(ShowHelp(m.state, 12, Context(2, 1, "", ".HLP", "help\\")), 0);
     EXPECT_EQ(m.state.StatusCode, 0);
     EXPECT_EQ(m.Text(5, 10, 10), "first line");
@@ -155,7 +155,7 @@ TEST(ShowHelp, ScreenPastTheCountShowsScreenZero) {
     ScratchDir dir;
     std::vector<std::string> screens;
     for (const char* text : {"screen zero", "screen one", "screen two"}) {
-        ScreenSpec s;
+        TestScreen s;
         s.lines = {text};
         screens.push_back(ScreenBytes(s));
     }
@@ -172,7 +172,7 @@ TEST(ShowHelp, StillScreenInItsFrameClosesOnEscOrF1Only) {
     for (const Key& leave : {kEscKey, kF1}) {
         Machine m;
         ScratchDir dir;
-        ScreenSpec s;
+        TestScreen s;
         s.linesField = 0;  // not read by a still screen
         dir.Write("TEST.HLP", Indexed({ScreenBytes(s)}));
         const auto before = Video(m);
@@ -203,7 +203,7 @@ TEST(ShowHelp, StillScreenInItsFrameClosesOnEscOrF1Only) {
 TEST(ShowHelp, OtherKeysLeaveAStillScreenOpen) {
     Machine m;
     ScratchDir dir;
-    dir.Write("TEST.HLP", Indexed({ScreenBytes(ScreenSpec{})}));
+    dir.Write("TEST.HLP", Indexed({ScreenBytes(TestScreen{})}));
     m.backend.Type({Key(1, 'q'), ExtendedKey(scan::F10)});
     const auto end = RunToEnd([&] { ShowHelp(m.state, 0, Context(1)); });
     ASSERT_TRUE(end.has_value());
@@ -215,7 +215,7 @@ TEST(ShowHelp, OtherKeysLeaveAStillScreenOpen) {
 TEST(ShowHelp, UseWindowZeroDrawsStraightOntoTheScreen) {
     Machine m;
     ScratchDir dir;
-    dir.Write("TEST.HLP", Indexed({ScreenBytes(ScreenSpec{})}));
+    dir.Write("TEST.HLP", Indexed({ScreenBytes(TestScreen{})}));
     m.backend.Type({kEscKey});
     EXPECT_EQ(ShowHelp(m.state, 0, Context(0)), 0);
     EXPECT_FALSE(m.backend.ScriptDone());  // no key was read
@@ -228,7 +228,7 @@ TEST(ShowHelp, UseWindowZeroDrawsStraightOntoTheScreen) {
 TEST(ShowHelp, OtherUseWindowValuesLeaveTheWindowOpen) {
     Machine m;
     ScratchDir dir;
-    dir.Write("TEST.HLP", Indexed({ScreenBytes(ScreenSpec{})}));
+    dir.Write("TEST.HLP", Indexed({ScreenBytes(TestScreen{})}));
     EXPECT_EQ(ShowHelp(m.state, 0, Context(-1)), 0);
     EXPECT_EQ(m.state.windows.WindowCount, 1);
     EXPECT_EQ(m.state.windows.Top().Row, 4);
@@ -240,7 +240,7 @@ TEST(ShowHelp, ImageModesTwoAndThreeCarryTheirOwnFrame) {
     for (int mode : {kHelpFramedImage, kHelpFramedImageWide}) {
         Machine m;
         ScratchDir dir;
-        ScreenSpec s;
+        TestScreen s;
         s.mode = mode;
         s.frame = 2;  // ignored: the image is the frame
         s.lines = {"+----+", "|ab  |", "+----+"};
@@ -279,7 +279,7 @@ TEST(ShowHelp, FooterGeometry) {
     for (const Case& c : cases) {
         Machine m;
         ScratchDir dir;
-        ScreenSpec s;
+        TestScreen s;
         s.mode = c.mode;
         s.frame = c.frame;
         s.footer = 1;
@@ -307,8 +307,8 @@ TEST(ShowHelp, FooterGeometry) {
 
 // Lines "line 01" to "line 30", 10 visible, image at row 5, column 20, 30 wide: the window
 // is rows 4-15, columns 19-50, the indicator on row 14 ending at column 47.
-ScreenSpec ScrollSpec(int lines, int rows) {
-    ScreenSpec s;
+TestScreen ScrollingScreen(int lines, int rows) {
+    TestScreen s;
     s.mode = kHelpScrolling;
     s.top = 5;
     s.left = 20;
@@ -352,7 +352,7 @@ TEST(ShowHelp, ScrollingKeysAndIndicator) {
     };
     Machine m;
     ScratchDir dir;
-    dir.Write("TEST.HLP", Indexed({ScreenBytes(ScrollSpec(30, 10))}));
+    dir.Write("TEST.HLP", Indexed({ScreenBytes(ScrollingScreen(30, 10))}));
     std::vector<std::pair<std::string, std::string>> seen;
     m.backend.OnPresent([&](const Pc&) {
         seen.emplace_back(m.Text(5, 20, 7), Trimmed(m.Text(14, 29, 19)));
@@ -380,7 +380,7 @@ TEST(ShowHelp, ScrollingKeysAndIndicator) {
 TEST(ShowHelp, ScrollingScreenThatFitsNeverMoves) {
     Machine m;
     ScratchDir dir;
-    dir.Write("TEST.HLP", Indexed({ScreenBytes(ScrollSpec(10, 10))}));
+    dir.Write("TEST.HLP", Indexed({ScreenBytes(ScrollingScreen(10, 10))}));
     std::vector<std::string> seen;
     m.backend.OnPresent(
         [&](const Pc&) { seen.push_back(m.Text(5, 20, 7) + Trimmed(m.Text(14, 29, 19))); });
@@ -396,7 +396,7 @@ TEST(ShowHelp, MonochromeDisplayGetsTheImageTranslated) {
     for (uint8_t mode : {2, 7}) {
         Machine m(mode);
         ScratchDir dir;
-        ScreenSpec s;
+        TestScreen s;
         s.textAttr = 0x1E;  // yellow on blue: bright white on black
         s.attr = 0x2C;      // light red on green: 78h
         dir.Write("TEST.HLP", Indexed({ScreenBytes(s)}));
@@ -408,10 +408,10 @@ TEST(ShowHelp, MonochromeDisplayGetsTheImageTranslated) {
 }
 
 TEST(ShowHelp, EveryTruncationOfAValidFileIsRefused) {
-    ScreenSpec footer;
+    TestScreen footer;
     footer.footer = 1;
-    const std::string file =
-        Indexed({ScreenBytes(ScreenSpec{}), ScreenBytes(footer), ScreenBytes(ScrollSpec(12, 5))});
+    const std::string file = Indexed(
+        {ScreenBytes(TestScreen{}), ScreenBytes(footer), ScreenBytes(ScrollingScreen(12, 5))});
     ScratchDir dir;
     for (int screen : {0, 1, 2}) {
         size_t needed = 0;  // the shortest prefix that shows the screen
@@ -441,18 +441,18 @@ TEST(ShowHelp, ScreensBreakingTheLimitsAreRefused) {
         std::string file;
         int screen = 0;
     };
-    ScreenSpec plain;
-    ScreenSpec offTop = plain;
+    TestScreen plain;
+    TestScreen offTop = plain;
     offTop.top = 1;  // its frame would be on row 0
-    ScreenSpec offRight = plain;
+    TestScreen offRight = plain;
     offRight.left = 61;  // frame column 81
-    ScreenSpec offBottom = plain;
+    TestScreen offBottom = plain;
     offBottom.top = 22;
     offBottom.footer = 1;  // footer rows 25 and 26
-    ScreenSpec shadowMoved = plain;
+    TestScreen shadowMoved = plain;
     shadowMoved.shadow = 2;
     shadowMoved.top = 22;  // shadow on row 26: the window stack would move it
-    ScreenSpec bigScroll = ScrollSpec(20, 10);
+    TestScreen bigScroll = ScrollingScreen(20, 10);
     bigScroll.columns = 78;
     bigScroll.left = 2;
     bigScroll.linesField = 58;                                       // 78 x 58 = 4524 cells
@@ -490,9 +490,9 @@ TEST(ShowHelp, ScreensBreakingTheLimitsAreRefused) {
 
 TEST(ShowHelp, LargestImagesAreShown) {
     // 4501 cells of streams, and a scrolling image of exactly 4501 cells.
-    ScreenSpec plain;
+    TestScreen plain;
     const std::string run4501 = std::string("\x08\x1E\x95\x11", 4);
-    ScreenSpec wide = ScrollSpec(20, 10);
+    TestScreen wide = ScrollingScreen(20, 10);
     wide.columns = 77;
     wide.left = 2;
     wide.linesField = 58;  // 4466 cells
