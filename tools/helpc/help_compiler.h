@@ -4,7 +4,7 @@
 // Source format (UTF-8; every character must exist in code page 437):
 //
 //   # a comment line                      blank lines and comments are ignored
-//   colour NAME = SPEC                    a named colour, for attr and for markup
+//   colour NAME = COLOUR                    a named colour, for attr and for markup
 //   SETTING ...                           before the first screen: a default for all
 //   screen N                              starts screen N (0 to 32766)
 //     SETTING ...                         this screen only
@@ -20,14 +20,14 @@
 //                                         the window, frame and shadow on rows 1-24
 //   size ROWS COLUMNS                     visible image rows and columns; either may be
 //                                         "auto": the number of lines, the longest line
-//   frame 0-15   shadow 0-3   effect 0-15   footer on|off   attr SPEC
+//   frame 0-15   shadow 0-3   effect 0-15   footer on|off   attr COLOUR
 //
-// SPEC is a colour name defined with colour, a number 0-255 (decimal or 0x..), or
+// COLOUR is a colour name defined with colour, a number 0-255 (decimal or 0x..), or
 // "FOREGROUND on BACKGROUND [blink]" with the sixteen PC colour names (black, blue, green,
 // cyan, red, magenta, brown, lightgrey, darkgrey, lightblue, lightgreen, lightcyan,
 // lightred, lightmagenta, yellow, white; the background one of the first eight).
 //
-// Markup in text lines: {SPEC} switches the colour, {} goes back to the screen's attr,
+// Markup in text lines: {COLOUR} switches the colour, {} goes back to the screen's attr,
 // {#N} is the code page 437 character N, {{ is a literal "{". Every line starts in attr.
 //
 // Every screen number from 0 to the highest must be a screen or an alias. A screen the
