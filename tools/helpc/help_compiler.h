@@ -4,7 +4,7 @@
 // Source format (UTF-8; every character must exist in code page 437):
 //
 //   # a comment line                      blank lines and comments are ignored
-//   colour NAME = COLOUR                    a named colour, for attr and for markup
+//   colour NAME = COLOUR                  a named colour, for attr and for markup
 //   SETTING ...                           before the first screen: a default for all
 //   screen N                              starts screen N (0 to 32766)
 //     SETTING ...                         this screen only
