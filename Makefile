@@ -45,7 +45,7 @@ bench: build/bench/build.ninja
 	cmake --build build/bench --target bench_run
 
 build/fuzz/build.ninja: | deps fuzz-deps
-	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMAR_FUZZ=ON
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMAR_FUZZ=ON -DPELMAR_SANITIZE=ON
 
 fuzz: build/fuzz/build.ninja
 	cmake --build build/fuzz -j $(JOBS)
