@@ -116,52 +116,89 @@ struct CategoryMenu {
     std::array<ItemAction, kMaxItems> items;  // by item number; 0 is Esc (back)
 };
 
-constexpr ItemAction Calc(Calculation c, int unit) { return {Act::Calc, unit, c}; }
-constexpr ItemAction Link(int category) { return {Act::Link, category}; }
-constexpr ItemAction Units(Shape shape) { return {Act::Units, shape}; }
+constexpr ItemAction Calc(Calculation c, int unit) {
+    return {Act::Calc, unit, c};
+}
+constexpr ItemAction Link(int category) {
+    return {Act::Link, category};
+}
+constexpr ItemAction Units(Shape shape) {
+    return {Act::Units, shape};
+}
 constexpr ItemAction kExit{Act::Exit};
 constexpr ItemAction kBack{Act::Back};
 constexpr ItemAction kNone{};
 
-constexpr CategoryMenu kAreaMenu{12, 4, 29, false,
-                                 {kBack, Units(kCircle), Units(kRectangle), Units(kSquare),
-                                  Units(kTriangle), kNone, Link(kLengths), Link(kTemperatures),
-                                  Link(kVolumes), Link(kWeights), kNone, kExit, kBack}};
+constexpr CategoryMenu kAreaMenu{
+    12,
+    4,
+    29,
+    false,
+    {kBack, Units(kCircle), Units(kRectangle), Units(kSquare), Units(kTriangle), kNone,
+     Link(kLengths), Link(kTemperatures), Link(kVolumes), Link(kWeights), kNone, kExit, kBack}};
 
 constexpr CategoryMenu kLengthMenu{
-    13, 2, 29, true,
+    13,
+    2,
+    29,
+    true,
     {kBack, Calc(Calculation::ConvertLength, 0), Calc(Calculation::ConvertLength, 1),
      Calc(Calculation::ConvertLength, 2), Calc(Calculation::ConvertLength, 3),
      Calc(Calculation::ConvertLength, 4), Calc(Calculation::ConvertLength, 5),
-     Calc(Calculation::ConvertLength, 6), Calc(Calculation::ConvertLength, 7), kNone,
-     Link(kAreas), Link(kTemperatures), Link(kVolumes), Link(kWeights), kNone, kExit, kBack}};
+     Calc(Calculation::ConvertLength, 6), Calc(Calculation::ConvertLength, 7), kNone, Link(kAreas),
+     Link(kTemperatures), Link(kVolumes), Link(kWeights), kNone, kExit, kBack}};
 
 constexpr CategoryMenu kTemperatureMenu{
-    21, 4, 31, false,
+    21,
+    4,
+    31,
+    false,
     {kBack, Calc(Calculation::CentigradeToFahrenheit, 0),
      Calc(Calculation::FahrenheitToCentigrade, 0), kNone, Link(kAreas), Link(kLengths),
      Link(kVolumes), Link(kWeights), kNone, kExit, kBack}};
 
-constexpr CategoryMenu kVolumeMenu{14, 4, 28, false,
-                                   {kBack, Units(kBox), Units(kCylinder), {Act::Tank},
-                                    {Act::Liquid}, kNone, Link(kAreas), Link(kLengths),
-                                    Link(kTemperatures), Link(kWeights), kNone, kExit, kBack}};
+constexpr CategoryMenu kVolumeMenu{14,
+                                   4,
+                                   28,
+                                   false,
+                                   {kBack,
+                                    Units(kBox),
+                                    Units(kCylinder),
+                                    {Act::Tank},
+                                    {Act::Liquid},
+                                    kNone,
+                                    Link(kAreas),
+                                    Link(kLengths),
+                                    Link(kTemperatures),
+                                    Link(kWeights),
+                                    kNone,
+                                    kExit,
+                                    kBack}};
 
 constexpr CategoryMenu kWeightMenu{
-    15, 3, 28, true,
+    15,
+    3,
+    28,
+    true,
     {kBack, Calc(Calculation::ConvertWeight, 0), Calc(Calculation::ConvertWeight, 1),
      Calc(Calculation::ConvertWeight, 2), Calc(Calculation::ConvertWeight, 3),
-     Calc(Calculation::ConvertWeight, 4), Calc(Calculation::ConvertWeight, 5), kNone,
-     Link(kAreas), Link(kLengths), Link(kTemperatures), Link(kVolumes), kNone, kExit, kBack}};
+     Calc(Calculation::ConvertWeight, 4), Calc(Calculation::ConvertWeight, 5), kNone, Link(kAreas),
+     Link(kLengths), Link(kTemperatures), Link(kVolumes), kNone, kExit, kBack}};
 
 const CategoryMenu* MenuOf(int category) {
     switch (category) {
-        case kAreas: return &kAreaMenu;
-        case kLengths: return &kLengthMenu;
-        case kTemperatures: return &kTemperatureMenu;
-        case kVolumes: return &kVolumeMenu;
-        case kWeights: return &kWeightMenu;
-        default: return nullptr;
+        case kAreas:
+            return &kAreaMenu;
+        case kLengths:
+            return &kLengthMenu;
+        case kTemperatures:
+            return &kTemperatureMenu;
+        case kVolumes:
+            return &kVolumeMenu;
+        case kWeights:
+            return &kWeightMenu;
+        default:
+            return nullptr;
     }
 }
 
@@ -228,12 +265,21 @@ int RunCategoryMenu(State& s, int category) {
                 RunCalculation(s, a.calc, a.arg);
                 if (m.closeAfterItem) CloseWindow(s);
                 break;
-            case Act::Units: UnitsMenu(s, static_cast<Shape>(a.arg)); break;
-            case Act::Tank: RunListMenu(s, kTankMenu, s.menuMemory.tank); break;
-            case Act::Liquid: RunListMenu(s, kLiquidMenu, s.menuMemory.liquid); break;
-            case Act::Link: return a.arg;
-            case Act::Exit: EndProgram(s);
-            case Act::Back: return kNoCategory;
+            case Act::Units:
+                UnitsMenu(s, static_cast<Shape>(a.arg));
+                break;
+            case Act::Tank:
+                RunListMenu(s, kTankMenu, s.menuMemory.tank);
+                break;
+            case Act::Liquid:
+                RunListMenu(s, kLiquidMenu, s.menuMemory.liquid);
+                break;
+            case Act::Link:
+                return a.arg;
+            case Act::Exit:
+                EndProgram(s);
+            case Act::Back:
+                return kNoCategory;
             case Act::None:
                 if (m.closeAfterItem) CloseWindow(s);
                 break;
@@ -282,9 +328,13 @@ void MainLoop(State& s) {
                 s.CategoryCode = static_cast<int16_t>(item);
                 CategoryLoop(s);
                 break;
-            case 8: ColourMenu(s); break;
-            case 9: EndProgram(s);
-            default: break;
+            case 8:
+                ColourMenu(s);
+                break;
+            case 9:
+                EndProgram(s);
+            default:
+                break;
         }
     }
 }

@@ -11,7 +11,7 @@
 #include "help/help_format.h"
 #include "menu/help_bar.h"
 #include "results/number_format.h"
-#include "results/screen_shots.h"
+#include "support/screen_recorder.h"
 #include "windows/screen.h"
 
 namespace pelmar {
@@ -74,7 +74,7 @@ struct Calc {
 
     const testing::Shot& ResultShot() const { return m.shots.back(); }
 
-    testing::RecordedMachine m;
+    testing::RecordingMachine m;
     State& s = m.state;
 };
 

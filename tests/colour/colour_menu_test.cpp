@@ -9,7 +9,7 @@
 
 #include "colour/colour_file.h"
 #include "colour/colour_picker.h"
-#include "colour/screen_recorder.h"
+#include "support/screen_recorder.h"
 #include "support/testing.h"
 #include "windows/console.h"
 
@@ -65,7 +65,7 @@ TEST(ColourMenu, EscAtOnceWritesTheSchemeAndLeavesNoWindow) {
     EXPECT_EQ(m.state.CategoryCode, 0);
     // Shown under the menu: the help bar on rows 22 to 24, the menu at row 6, column 28.
     const auto& shot = m.shots.at(0);
-    EXPECT_EQ(shot.windowCount, 2);
+    EXPECT_EQ(shot.windows, 2);
     EXPECT_EQ(shot.Text(23, 29, 25), "Press the F1 key for Help");
     EXPECT_EQ(shot.Text(7, 30, 6), "1 item");
 }
@@ -114,7 +114,7 @@ TEST(ColourMenu, PickedWindowColourShowsOnTheNextPass) {
     EXPECT_EQ(m.state.colours.WindowAttr, 31);
     EXPECT_EQ(m.state.menuColours.WindowAttr, 31);
     const auto& next = m.shots.back();  // the menu again, before the Esc
-    EXPECT_EQ(next.windowCount, 2);
+    EXPECT_EQ(next.windows, 2);
     EXPECT_EQ(next.Attr(23, 29), 31);  // help bar text
     EXPECT_EQ(next.Attr(12, 32), 31);  // an item that is not selected
 }
@@ -136,7 +136,7 @@ TEST(ColourMenu, EachAttributeItemSetsItsField) {
         ColourMenu(m.state);
         EXPECT_EQ(m.state.colours.*c.field, 56) << c.item;
         // The picker is shown without the help bar beneath it.
-        EXPECT_EQ(m.shots.at(1).windowCount, 1) << c.item;
+        EXPECT_EQ(m.shots.at(1).windows, 1) << c.item;
     }
 }
 
@@ -152,7 +152,7 @@ TEST(ColourMenu, ScreenColoursCancelledStayButTheScreenIsCleared) {
     ColourMenu(m.state);
     // The picker started from 15 (white, highlight on, black) over the help bar.
     const auto& picker = m.shots.at(1);
-    EXPECT_EQ(picker.windowCount, 2);
+    EXPECT_EQ(picker.windows, 2);
     EXPECT_EQ(picker.Attr(8, 47), 0x07);
     EXPECT_EQ(picker.Attr(9, 47), 0x00);
     EXPECT_EQ(picker.Text(10, 47, 3), "ON ");
@@ -217,7 +217,7 @@ TEST(ColourMenu, RepeatedChoicesNeverGrowTheWindowStack) {
     ColourMenu(m.state);
     EXPECT_TRUE(m.backend.ScriptDone());
     int most = 0;
-    for (const auto& shot : m.shots) most = std::max(most, shot.windowCount);
+    for (const auto& shot : m.shots) most = std::max(most, shot.windows);
     EXPECT_EQ(most, 2);
     EXPECT_EQ(m.state.windows.WindowCount, 0);
 }
@@ -252,7 +252,7 @@ TEST(ColourMenu, AFailedSaveIsShownAndTheOldFileKept) {
     const std::string screen = m.shots[1].Screen();
     EXPECT_NE(screen.find("color.cfg could not be written:"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Is a directory"), std::string::npos) << screen;
-    EXPECT_EQ(m.shots[1].windowCount, 1);
+    EXPECT_EQ(m.shots[1].windows, 1);
     EXPECT_EQ(m.state.windows.WindowCount, 0);
     EXPECT_EQ(m.state.CategoryCode, 0);
     EXPECT_EQ(ReadFile("color.cfg"), old);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "colour/screen_recorder.h"
+#include "support/screen_recorder.h"
 #include "windows/console.h"
 
 namespace pelmar {
@@ -57,7 +57,7 @@ TEST(PickColour, DrawsItsWindowLabelsAndSample) {
     EXPECT_EQ(s.Text(15, 52, 1), "\xD9");
     EXPECT_EQ(s.Attr(13, 30), 63);
     EXPECT_EQ(s.Text(14, 36, 11), "Sample Text");
-    EXPECT_EQ(s.windowCount, 1);  // the sample box is not a window
+    EXPECT_EQ(s.windows, 1);  // the sample box is not a window
 }
 
 TEST(PickColour, ShowsTheIncomingAttribute) {

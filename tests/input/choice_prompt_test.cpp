@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "colour/screen_recorder.h"
+#include "support/screen_recorder.h"
 #include "windows/console.h"
 
 namespace pelmar {
@@ -46,7 +46,7 @@ TEST(ChoicePrompt, ShowsTheQuestionWithTheIncomingAnswerHighlighted) {
     EXPECT_EQ(shot.Text(14, 24, 12), "Yes    No   ");
     EXPECT_EQ(shot.Attr(14, 24), kWindowAttr);
     for (int c = 31; c < 36; ++c) EXPECT_EQ(shot.Attr(14, c), kHighlight) << c;
-    EXPECT_EQ(shot.windowCount, 1);
+    EXPECT_EQ(shot.windows, 1);
     // Closed again: the screen is as it was.
     EXPECT_EQ(m.state.windows.WindowCount, 0);
     EXPECT_EQ(m.pc.Video(), before);

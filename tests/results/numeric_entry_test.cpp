@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "results/number_value.h"
-#include "results/screen_shots.h"
+#include "support/screen_recorder.h"
 #include "windows/window_stack.h"
 
 namespace pelmar {
@@ -32,7 +32,7 @@ class NumericEntry : public ::testing::Test {
         s.entry.EntryHelp = 35;
     }
 
-    testing::RecordedMachine m;
+    testing::RecordingMachine m;
     State& s = m.state;
 };
 

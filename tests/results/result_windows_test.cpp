@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "results/screen_shots.h"
+#include "support/screen_recorder.h"
 #include "windows/screen.h"
 #include "windows/window_stack.h"
 
@@ -130,7 +130,7 @@ const std::vector<Layout>& Layouts() {
 TEST(ResultWindows, EveryCategoryShowsNoticeValuesAndMenuPromptUntilAKey) {
     for (const Layout& layout : Layouts()) {
         SCOPED_TRACE(layout.name);
-        testing::RecordedMachine m;
+        testing::RecordingMachine m;
         m.state.colours.WindowAttr = kWindowAttr;
         m.backend.Type({"x"});
         layout.show(m.state);
@@ -166,7 +166,7 @@ TEST(ResultWindows, EveryCategoryShowsNoticeValuesAndMenuPromptUntilAKey) {
 
 TEST(ResultWindows, AnyKeyEndsTheWaitAndAnExtendedKeyCountsOnce) {
     for (const Key& key : {Key("\x1b"), ExtendedKey(scan::F1), ExtendedKey(scan::Up)}) {
-        testing::RecordedMachine m;
+        testing::RecordingMachine m;
         m.backend.Keys({key, "z"});
         ShowWeightResults(m.state, {1, 2, 3, 4, 5, 6});
         EXPECT_EQ(m.state.windows.WindowCount, 1);
@@ -192,7 +192,7 @@ struct SingleShown {
 };
 
 SingleShown ShowSingle(const std::string& sentence, double value) {
-    testing::RecordedMachine m;
+    testing::RecordingMachine m;
     m.state.colours.WindowAttr = kWindowAttr;
     m.backend.Type({"\r"});
     OpenMenuPromptWindow(m.state);

@@ -1,12 +1,14 @@
 // The whole program, headless: start-up, the title, then the menus as a user drives them.
+#include "shell/navigation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
 #include "menu/menu_file.h"
-#include "shell/navigation.h"
 #include "shell/program.h"
+#include "support/screen_recorder.h"
 #include "support/testing.h"
 #include "windows/text_layer.h"
 
@@ -14,8 +16,10 @@ namespace pelmar {
 namespace {
 
 using testing::Machine;
+using testing::RecordingMachine;
 using testing::RunToEnd;
 using testing::ScratchDir;
+using testing::Shot;
 
 const Key kEnter = "\r";
 const Key kEsc = "\x1b";
@@ -45,7 +49,9 @@ Key Pick(int menu, int item) {
     return Key(1, hot);
 }
 
-std::string Title(int menu) { return Menus().Menus[menu].Items[0].ItemText; }
+std::string Title(int menu) {
+    return Menus().Menus[menu].Items[0].ItemText;
+}
 
 // Where each menu that runs under a help bar puts its window.
 struct MenuPlace {
@@ -65,38 +71,21 @@ constexpr std::array<MenuPlace, 13> kMenuPlaces = {{{11, 5, 29},
                                                     {17, 4, 27},
                                                     {20, 6, 28}}};
 
-
-// One screen as the user saw it when the program waited for a key.
-struct Shot {
-    std::string text;  // 25 rows of 80 characters
-    int windows = 0;
-    int topRow = 0;  // the top window's place
-    int topColumn = 0;
-    bool Shows(const std::string& s) const { return text.find(s) != std::string::npos; }
-    std::string Row(int r) const { return text.substr((r - 1) * 80, 80); }
-};
-
 class Program {
-public:
+  public:
     Program() {
         dir_.CopyFromRunDir("Main.MNU");
         dir_.CopyFromRunDir("PELMAR.HLP");
         // The colour preset, so that start-up asks nothing.
         dir_.Write("color.cfg", " 63 \r\n 94 \r\n 62 \r\n 185 \r\n 0 \r\n 185 \r\n 1 \r\n 1 \r\n");
-        m_.backend.OnPresent([this](const Pc& pc) {
-            Shot shot;
-            for (int i = 0; i < kVideoBytes; i += 2) shot.text += static_cast<char>(pc.Video()[i]);
-            shot.windows = m_.state.windows.WindowCount;
-            shot.topRow = m_.state.windows.Top().Row;
-            shot.topColumn = m_.state.windows.Top().Column;
-            maxWindows_ = std::max(maxWindows_, shot.windows);
+        m_.afterShot = [this] {
+            maxWindows_ = std::max(maxWindows_, m_.shots.back().windows);
             // How deep the C++ stack is while the program waits.
             const auto* frame = static_cast<const char*>(__builtin_frame_address(0));
             if (stackBase_ != nullptr) {
                 maxStack_ = std::max(maxStack_, static_cast<long>(stackBase_ - frame));
             }
-            shots_.push_back(std::move(shot));
-        });
+        };
         m_.backend.Type({"x"});  // ends the title wait; the main loop throws it away
     }
 
@@ -108,8 +97,8 @@ public:
     }
     long MaxStackBytes() const { return maxStack_; }
 
-    const Shot& Last() const { return shots_.back(); }
-    const std::vector<Shot>& Shots() const { return shots_; }
+    const Shot& Last() const { return m_.shots.back(); }
+    const std::vector<Shot>& Shots() const { return m_.shots; }
     int MaxWindows() const { return maxWindows_; }
     State& S() { return m_.state; }
 
@@ -118,7 +107,7 @@ public:
     bool LastShowsMenu(int menu) const {
         const Shot& s = Last();
         for (const MenuPlace& place : kMenuPlaces) {
-            if (place.menu == menu && s.topRow == place.row && s.topColumn == place.column &&
+            if (place.menu == menu && s.top.Row == place.row && s.top.Column == place.column &&
                 s.Row(place.row).find(Title(menu)) != std::string::npos) {
                 return true;
             }
@@ -126,10 +115,9 @@ public:
         return false;
     }
 
-private:
+  private:
     ScratchDir dir_;
-    Machine m_;
-    std::vector<Shot> shots_;
+    RecordingMachine m_;
     int maxWindows_ = 0;
     const char* stackBase_ = nullptr;
     long maxStack_ = 0;
@@ -225,8 +213,8 @@ TEST(Navigation, CircleUnitMenuEscAndInches) {
     q.Run();
     // The diameter prompt, then the area results, then the area menu again.
     const auto& shots = q.Shots();
-    const bool prompted = std::any_of(shots.begin(), shots.end(),
-                                      [](const Shot& s) { return s.Shows("inches"); });
+    const bool prompted =
+        std::any_of(shots.begin(), shots.end(), [](const Shot& s) { return s.Shows("inches"); });
     EXPECT_TRUE(prompted);
     const bool results = std::any_of(shots.begin(), shots.end(), [](const Shot& s) {
         return s.Shows("square inches:") && s.Shows("Press Enter or Return for the menu");
@@ -240,15 +228,15 @@ TEST(Navigation, BoxAndSquareUnitMenusRememberSeparately) {
     Program p;
     // Square in feet (item 2), then box in meters (item 7), Esc out of both unit menus.
     p.Keys({Pick(kMain, 2), Pick(kAreaMenu, 3), Pick(kBoxSquareUnits, 2), "1", kEnter, kEnter,
-            Pick(kAreaMenu, 8), Pick(kVolumeMenu, 1), Pick(kBoxSquareUnits, 7), "1", kEnter,
-            "1", kEnter, "1", kEnter, kEnter, Pick(kVolumeMenu, 1), kEsc});
+            Pick(kAreaMenu, 8), Pick(kVolumeMenu, 1), Pick(kBoxSquareUnits, 7), "1", kEnter, "1",
+            kEnter, "1", kEnter, kEnter, Pick(kVolumeMenu, 1), kEsc});
     p.Run();
     EXPECT_EQ(p.S().menuMemory.units[2], 2);  // square
     EXPECT_EQ(p.S().menuMemory.units[4], 0);  // box: Esc
     Program q;
     q.Keys({Pick(kMain, 2), Pick(kAreaMenu, 3), Pick(kBoxSquareUnits, 2), "1", kEnter, kEnter,
-            Pick(kAreaMenu, 8), Pick(kVolumeMenu, 1), Pick(kBoxSquareUnits, 7), "1", kEnter,
-            "1", kEnter, "1", kEnter, kEnter, Pick(kVolumeMenu, 1)});
+            Pick(kAreaMenu, 8), Pick(kVolumeMenu, 1), Pick(kBoxSquareUnits, 7), "1", kEnter, "1",
+            kEnter, "1", kEnter, kEnter, Pick(kVolumeMenu, 1)});
     q.Run();
     EXPECT_EQ(q.S().menuMemory.units[2], 2);
     EXPECT_EQ(q.S().menuMemory.units[4], 7);
@@ -260,8 +248,8 @@ TEST(Navigation, LeftOverHelpBarsNeverPileUp) {
     std::vector<Key> keys;
     for (int i = 0; i < 40; ++i) {
         keys.insert(keys.end(), {Pick(kMain, 2), Pick(kAreaMenu, 1), kEsc, kEsc,  // unit menu
-                                 Pick(kMain, 5), Pick(kVolumeMenu, 3), kEsc,       // tank menu
-                                 Pick(kVolumeMenu, 7), Pick(kLengthMenu, 13),      // links
+                                 Pick(kMain, 5), Pick(kVolumeMenu, 3), kEsc,      // tank menu
+                                 Pick(kVolumeMenu, 7), Pick(kLengthMenu, 13),     // links
                                  Pick(kWeightMenu, 11), kEsc, kEsc, kEsc});
     }
     p.Keys(keys);
@@ -274,9 +262,20 @@ TEST(Navigation, LeftOverHelpBarsNeverPileUp) {
 
 // A long random walk through every menu, calculations, help and colours included.
 TEST(Navigation, RandomWalkStaysBounded) {
-    const std::vector<Key> alphabet = {kEnter, kEnter, kEnter, kEsc, kDown, kDown, kHome,
-                                       ExtendedKey(scan::Up), ExtendedKey(scan::F1), "1", "7",
-                                       ExtendedKey(scan::End), ExtendedKey(scan::PgDn), " "};
+    const std::vector<Key> alphabet = {kEnter,
+                                       kEnter,
+                                       kEnter,
+                                       kEsc,
+                                       kDown,
+                                       kDown,
+                                       kHome,
+                                       ExtendedKey(scan::Up),
+                                       ExtendedKey(scan::F1),
+                                       "1",
+                                       "7",
+                                       ExtendedKey(scan::End),
+                                       ExtendedKey(scan::PgDn),
+                                       " "};
     std::mt19937 rng(20261212);
     int keysSent = 0;
     long firstRunStack = 0;
@@ -290,16 +289,12 @@ TEST(Navigation, RandomWalkStaysBounded) {
                 const auto& entry = Menus().Menus[place.menu];
                 if (entry.ItemCount < 1) continue;
                 const int item = 1 + static_cast<int>(rng() % entry.ItemCount);
-                const bool isExit = (place.menu == 11 && item == 9) ||
-                                    (place.menu == 12 && item == 11) ||
-                                    (place.menu == 13 && item == 15) ||
-                                    (place.menu == 21 && item == 9) ||
-                                    (place.menu == 14 && item == 11) ||
-                                    (place.menu == 15 && item == 13) ||
-                                    (place.menu >= 22 && item == 10) ||
-                                    (place.menu == 16 && item == 10) ||
-                                    (place.menu == 18 && item == 8) ||
-                                    (place.menu == 17 && item == 12);
+                const bool isExit =
+                    (place.menu == 11 && item == 9) || (place.menu == 12 && item == 11) ||
+                    (place.menu == 13 && item == 15) || (place.menu == 21 && item == 9) ||
+                    (place.menu == 14 && item == 11) || (place.menu == 15 && item == 13) ||
+                    (place.menu >= 22 && item == 10) || (place.menu == 16 && item == 10) ||
+                    (place.menu == 18 && item == 8) || (place.menu == 17 && item == 12);
                 const Key k = Pick(place.menu, item);
                 // Hot keys are shared between menus, so an exit can still happen; a run
                 // that ends early is simply followed by the next one.
@@ -312,7 +307,7 @@ TEST(Navigation, RandomWalkStaysBounded) {
         p.Keys(keys);
         auto end = p.Run();
         ASSERT_TRUE(end);
-        ASSERT_NE(end->reason, ProgramEnd::Reason::Fatal) << p.Last().text;
+        ASSERT_NE(end->reason, ProgramEnd::Reason::Fatal) << p.Last().Screen();
         EXPECT_LE(p.MaxWindows(), 10);
         if (firstRunStack == 0) firstRunStack = p.MaxStackBytes();
         // The C++ stack does not grow with the walk: no run goes far deeper than the first.
@@ -320,9 +315,9 @@ TEST(Navigation, RandomWalkStaysBounded) {
         for (const Shot& s : p.Shots()) {
             // A menu waiting on top of the stack always has the help bar beneath it.
             for (const MenuPlace& place : kMenuPlaces) {
-                if (s.topRow == place.row && s.topColumn == place.column &&
+                if (s.top.Row == place.row && s.top.Column == place.column &&
                     s.Shows(Title(place.menu))) {
-                    EXPECT_NE(s.Row(23).find(kHelpBarText), std::string::npos) << s.text;
+                    EXPECT_NE(s.Row(23).find(kHelpBarText), std::string::npos) << s.Screen();
                 }
             }
         }

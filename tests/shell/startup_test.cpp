@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "colour/screen_recorder.h"
+#include "support/screen_recorder.h"
 #include "shell/program.h"
 #include "support/testing.h"
 #include "windows/console.h"
@@ -47,7 +47,7 @@ void ExpectTitle(const Shot& shot, uint8_t windowAttr) {
     EXPECT_NE(shot.Text(12, 10, 64).find("F1"), std::string::npos);
     EXPECT_EQ(shot.Attr(7, 8), windowAttr);
     EXPECT_EQ(shot.Attr(9, 36), windowAttr);
-    EXPECT_EQ(shot.windowCount, 1);
+    EXPECT_EQ(shot.windows, 1);
 }
 
 TEST(StartUp, WithoutTheMenuFileSaysSoAndDrawsNothing) {
@@ -82,7 +82,7 @@ TEST(StartUp, FirstRunAsksAboutTheMonitorWithNoHighlighted) {
     EXPECT_EQ(question.Attr(13, 23), 112);
     EXPECT_EQ(question.Attr(1, 1), 0x07);
     EXPECT_EQ(question.Attr(25, 80), 0x07);
-    EXPECT_EQ(question.windowCount, 1);
+    EXPECT_EQ(question.windows, 1);
 
     // Enter: the monochrome preset, and no file written.
     ExpectTitle(m.shots[1], 112);
@@ -193,7 +193,7 @@ TEST(StartUp, KeyThatEndsTheTitleNeverReachesTheMainMenu) {
     EXPECT_EQ(end->reason, ProgramEnd::Reason::EndOfInput);
     ASSERT_EQ(m.shots.size(), 2u);
     const Shot& menu = m.shots[1];
-    EXPECT_EQ(menu.windowCount, 2);  // help bar and main menu
+    EXPECT_EQ(menu.windows, 2);  // help bar and main menu
     EXPECT_EQ(menu.Text(6, 31, 4), "Help");
     EXPECT_EQ(menu.Attr(6, 32), 94);  // item 1 selected
     EXPECT_EQ(menu.Attr(7, 33), 63);
