@@ -129,61 +129,48 @@ constexpr ItemAction kExit{Act::Exit};
 constexpr ItemAction kBack{Act::Back};
 constexpr ItemAction kNone{};
 
-constexpr CategoryMenu kAreaMenu{
-    12,
-    4,
-    29,
-    false,
-    {kBack, Units(kCircle), Units(kRectangle), Units(kSquare), Units(kTriangle), kNone,
-     Link(kLengths), Link(kTemperatures), Link(kVolumes), Link(kWeights), kNone, kExit, kBack}};
+// clang-format off
+// Item 0 is Esc, which acts as back.
+constexpr CategoryMenu kAreaMenu{12, 4, 29, false, {
+    kBack,
+    Units(kCircle), Units(kRectangle), Units(kSquare), Units(kTriangle),  // 1-4
+    kNone,
+    Link(kLengths), Link(kTemperatures), Link(kVolumes), Link(kWeights),  // 6-9
+    kNone, kExit, kBack}};
 
-constexpr CategoryMenu kLengthMenu{
-    13,
-    2,
-    29,
-    true,
-    {kBack, Calc(Calculation::ConvertLength, 0), Calc(Calculation::ConvertLength, 1),
-     Calc(Calculation::ConvertLength, 2), Calc(Calculation::ConvertLength, 3),
-     Calc(Calculation::ConvertLength, 4), Calc(Calculation::ConvertLength, 5),
-     Calc(Calculation::ConvertLength, 6), Calc(Calculation::ConvertLength, 7), kNone, Link(kAreas),
-     Link(kTemperatures), Link(kVolumes), Link(kWeights), kNone, kExit, kBack}};
+constexpr CategoryMenu kLengthMenu{13, 2, 29, true, {
+    kBack,
+    Calc(Calculation::ConvertLength, 0), Calc(Calculation::ConvertLength, 1),  // 1-8: from
+    Calc(Calculation::ConvertLength, 2), Calc(Calculation::ConvertLength, 3),  // each unit
+    Calc(Calculation::ConvertLength, 4), Calc(Calculation::ConvertLength, 5),
+    Calc(Calculation::ConvertLength, 6), Calc(Calculation::ConvertLength, 7),
+    kNone,
+    Link(kAreas), Link(kTemperatures), Link(kVolumes), Link(kWeights),  // 10-13
+    kNone, kExit, kBack}};
 
-constexpr CategoryMenu kTemperatureMenu{
-    21,
-    4,
-    31,
-    false,
-    {kBack, Calc(Calculation::CentigradeToFahrenheit, 0),
-     Calc(Calculation::FahrenheitToCentigrade, 0), kNone, Link(kAreas), Link(kLengths),
-     Link(kVolumes), Link(kWeights), kNone, kExit, kBack}};
+constexpr CategoryMenu kTemperatureMenu{21, 4, 31, false, {
+    kBack,
+    Calc(Calculation::CentigradeToFahrenheit, 0), Calc(Calculation::FahrenheitToCentigrade, 0),
+    kNone,
+    Link(kAreas), Link(kLengths), Link(kVolumes), Link(kWeights),  // 4-7
+    kNone, kExit, kBack}};
 
-constexpr CategoryMenu kVolumeMenu{14,
-                                   4,
-                                   28,
-                                   false,
-                                   {kBack,
-                                    Units(kBox),
-                                    Units(kCylinder),
-                                    {Act::Tank},
-                                    {Act::Liquid},
-                                    kNone,
-                                    Link(kAreas),
-                                    Link(kLengths),
-                                    Link(kTemperatures),
-                                    Link(kWeights),
-                                    kNone,
-                                    kExit,
-                                    kBack}};
+constexpr CategoryMenu kVolumeMenu{14, 4, 28, false, {
+    kBack,
+    Units(kBox), Units(kCylinder), {Act::Tank}, {Act::Liquid},  // 1-4
+    kNone,
+    Link(kAreas), Link(kLengths), Link(kTemperatures), Link(kWeights),  // 6-9
+    kNone, kExit, kBack}};
 
-constexpr CategoryMenu kWeightMenu{
-    15,
-    3,
-    28,
-    true,
-    {kBack, Calc(Calculation::ConvertWeight, 0), Calc(Calculation::ConvertWeight, 1),
-     Calc(Calculation::ConvertWeight, 2), Calc(Calculation::ConvertWeight, 3),
-     Calc(Calculation::ConvertWeight, 4), Calc(Calculation::ConvertWeight, 5), kNone, Link(kAreas),
-     Link(kLengths), Link(kTemperatures), Link(kVolumes), kNone, kExit, kBack}};
+constexpr CategoryMenu kWeightMenu{15, 3, 28, true, {
+    kBack,
+    Calc(Calculation::ConvertWeight, 0), Calc(Calculation::ConvertWeight, 1),  // 1-6: from
+    Calc(Calculation::ConvertWeight, 2), Calc(Calculation::ConvertWeight, 3),  // each unit
+    Calc(Calculation::ConvertWeight, 4), Calc(Calculation::ConvertWeight, 5),
+    kNone,
+    Link(kAreas), Link(kLengths), Link(kTemperatures), Link(kVolumes),  // 8-11
+    kNone, kExit, kBack}};
+// clang-format on
 
 const CategoryMenu* MenuOf(int category) {
     switch (category) {
