@@ -55,17 +55,11 @@ bool IsHelpBar(const WindowRecord& w) {
            w.Width == kHelpBarWidth && w.ShadowKind == 0;
 }
 
-// Merges a run of help bars at the top of the stack into one (see above). The bottom bar's
-// record and save-under stay; the merged window takes the top bar's attribute.
+// Merges a run of help bars at the top of the stack into one (see above).
 void MergeHelpBars(State& s) {
-    WindowStack& ws = s.windows;
+    const WindowStack& ws = s.windows;
     while (ws.WindowCount >= 2 && IsHelpBar(ws.Records[ws.WindowCount]) &&
-           IsHelpBar(ws.Records[ws.WindowCount - 1])) {
-        WindowRecord& lower = ws.Records[ws.WindowCount - 1];
-        const WindowRecord& upper = ws.Records[ws.WindowCount];
-        lower.Attr = upper.Attr;
-        lower.FrameStyle = upper.FrameStyle;
-        --ws.WindowCount;
+           IsHelpBar(ws.Records[ws.WindowCount - 1]) && MergeTopWindows(s)) {
     }
 }
 

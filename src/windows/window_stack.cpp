@@ -126,6 +126,20 @@ void CloseWindow(TextLayer& t) {
     --s.WindowCount;
 }
 
+bool MergeTopWindows(TextLayer& t) {
+    WindowStack& s = t.windows;
+    if (s.WindowCount < 2) return false;
+    WindowRecord& lower = s.Records[s.WindowCount - 1];
+    const WindowRecord& upper = s.Top();
+    const Area a = CoveredArea(lower);
+    const Area b = CoveredArea(upper);
+    if (a.row != b.row || a.col != b.col || a.rows != b.rows || a.cols != b.cols) return false;
+    lower.Attr = upper.Attr;
+    lower.FrameStyle = upper.FrameStyle;
+    --s.WindowCount;
+    return true;
+}
+
 void PrintInWindow(TextLayer& t, int rowOffset, int columnOffset, const std::string& text) {
     if (const WindowRecord* w = TopWindow(t)) {
         WriteText(t, w->Row + rowOffset, w->Column + columnOffset, w->Attr, text);

@@ -16,6 +16,11 @@ inline constexpr const char* kUnsupportedVideoMode = "Not a supported video mode
 void OpenWindow(TextLayer& t, int row, int column, int height, int width, int attr, int frameStyle,
                 int shadowKind, int effect);
 void CloseWindow(TextLayer& t);
+// Folds the top window into the one below it when both cover the same area: one window
+// is left, with the lower one's save-under and the upper one's attribute and frame. The
+// screen does not change. Returns false, changing nothing, when the areas differ or fewer
+// than two windows are open.
+bool MergeTopWindows(TextLayer& t);
 
 // Text relative to the top window; with no window open they write nothing.
 void PrintInWindow(TextLayer& t, int rowOffset, int columnOffset, const std::string& text);

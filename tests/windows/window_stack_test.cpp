@@ -313,5 +313,26 @@ TEST(WindowStack, MonochromeModesMapWindowAttributes) {
     EXPECT_EQ(m.state.windows.Top().Attr, 0x1E);  // the record keeps what was asked
 }
 
+TEST(WindowStack, MergingTwoWindowsOverOneAreaKeepsTheScreenAndTheOldestSaveUnder) {
+    Machine m;
+    State& s = m.state;
+    Pattern(m);
+    const auto before = Snapshot(m);
+    OpenWindow(s, 22, 27, 3, 29, 0x3F, 2, 0, 1);
+    OpenWindow(s, 22, 27, 3, 29, 0x1E, 2, 0, 1);
+    const auto shown = Snapshot(m);
+    ASSERT_TRUE(MergeTopWindows(s));
+    EXPECT_EQ(s.windows.WindowCount, 1);
+    EXPECT_EQ(s.windows.Top().Attr, 0x1E);
+    EXPECT_EQ(Snapshot(m), shown);
+    CloseWindow(s);
+    EXPECT_EQ(Snapshot(m), before);  // the first window's save-under came back
+
+    OpenWindow(s, 22, 27, 3, 29, 0x3F, 2, 0, 1);
+    OpenWindow(s, 22, 27, 3, 29, 0x3F, 2, 2, 1);  // with a shadow it covers more
+    EXPECT_FALSE(MergeTopWindows(s));
+    EXPECT_EQ(s.windows.WindowCount, 2);
+}
+
 }  // namespace
 }  // namespace pelmar
