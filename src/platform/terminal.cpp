@@ -169,8 +169,11 @@ void TerminalBackend::Impl::Start(const Pc& pc) {
 
     if (tcgetattr(STDIN_FILENO, &savedModes) != 0)
         throw std::runtime_error("standard input is not a terminal");
-    // Our handlers go in first, so curses leaves resize and suspend to us.
+    // Our handlers go in first, so curses leaves resize and suspend to us. Until the
+    // terminal description is read, a fatal signal can at least put the modes back.
     signals.Install(STDOUT_FILENO);
+    signals.SetRestore(savedModes, "", "");
+    signals.SetActive(true);
     use_tioctl(TRUE);  // the size comes from the terminal, not from LINES and COLUMNS
     screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
