@@ -118,4 +118,27 @@ void BM_MainMenuSession(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuSession)->Iterations(1)->Unit(benchmark::kSecond);
 
+// From pressing Esc to the screen showing it: the wait that tells a lone Esc from the start
+// of a key's escape sequence, plus the drawing.
+void BM_EscLatency(benchmark::State& state) {
+    RunDirCopy dir;
+    PtyProgram program({PELMAR_BINARY, "--keys"}, dir.Path(), kEnvironment);
+    if (!program.ReadUntil("Esc twice")) {
+        state.SkipWithError("no key test screen");
+        return;
+    }
+    program.ReadUntilQuiet(200ms);
+    for (auto _ : state) {
+        program.ClearOutput();
+        const auto start = std::chrono::steady_clock::now();
+        program.Send("\x1b");
+        if (!program.ReadUntil("27")) state.SkipWithError("Esc did not arrive");
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        program.Send("#");  // so that the next Esc is not the second in a row
+        program.ReadUntilQuiet(100ms);
+    }
+}
+BENCHMARK(BM_EscLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace
