@@ -506,6 +506,59 @@ TEST_F(Terminal, SuspendAndResumeBringTheScreenBackExactly) {
         << t.Text();
 }
 
+// One calculation of every kind through the menus: the result window and the menu after it
+// look the same in the terminal as in the headless run of the same keys.
+struct Calculation {
+    const char* name;
+    std::vector<std::string> steps;  // typed one after the other, each once the screen is still
+};
+
+void PrintTo(const Calculation& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TerminalCalculation : public Terminal, public ::testing::WithParamInterface<Calculation> {};
+
+TEST_P(TerminalCalculation, ResultAndMenuAfterItMatchTheHeadlessRun) {
+    const Calculation& c = GetParam();
+    TmuxSession& t = StartAtMainMenu(80, 25);
+    std::vector<Key> keys = kToMainMenu;
+    for (const std::string& step : c.steps) {
+        for (char ch : step) keys.push_back(Key(1, ch));
+        const size_t enter = step.find('\r');
+        t.SendText(step.substr(0, enter));
+        if (enter != std::string::npos) t.SendKeys({"Enter"});
+        t.WaitQuiet();
+    }
+    Machine result(3);
+    RunHeadless(result, keys);
+    ASSERT_NE(t.Text().find("Press Enter or Return for the menu"), std::string::npos) << t.Text();
+    EXPECT_EQ(ScreenDifferences(t.Cells(), result.pc, 25, true), "") << t.Text();
+
+    t.SendKeys({"Enter"});
+    t.WaitQuiet();
+    keys.push_back("\r");
+    Machine menu(3);
+    RunHeadless(menu, keys);
+    EXPECT_EQ(ScreenDifferences(t.Cells(), menu.pc, 25, true), "") << t.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, TerminalCalculation,
+    ::testing::Values(Calculation{"Length", {"l", "i", "12\r"}},
+                      Calculation{"Liquid", {"v", "l", "c", "2\r"}},
+                      Calculation{"Weight", {"w", "o", "16\r"}},
+                      Calculation{"CentigradeToFahrenheit", {"t", "c", "37\r"}},
+                      Calculation{"FahrenheitToCentigrade", {"t", "f", "212\r"}},
+                      Calculation{"Circle", {"a", "c", "f", "2\r"}},
+                      Calculation{"Rectangle", {"a", "r", "i", "3\r", "4\r"}},
+                      Calculation{"Square", {"a", "s", "e", "5\r"}},
+                      Calculation{"Triangle", {"a", "t", "y", "6\r", "2\r"}},
+                      Calculation{"Box", {"v", "r", "f", "1\r", "1\r", "1\r"}},
+                      Calculation{"Cylinder", {"v", "c", "f", "1\r", "1\r"}},
+                      Calculation{"Tank", {"v", "t", "i", "12\r", "12\r", "12\r"}}),
+    [](const ::testing::TestParamInfo<Calculation>& info) { return info.param.name; });
+
 TEST(TerminalCommandLine, NoTerminalMeansAMessageAndStatusTwo) {
     // Standard input from /dev/null, output to a pipe.
     int status = 0;
