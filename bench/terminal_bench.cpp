@@ -122,7 +122,7 @@ BENCHMARK(BM_MainMenuSession)->Iterations(1)->Unit(benchmark::kSecond);
 // of a key's escape sequence, plus the drawing.
 void BM_EscLatency(benchmark::State& state) {
     RunDirCopy dir;
-    PtyProgram program({PELMAR_BINARY, "--keys"}, dir.Path(), kEnvironment);
+    PtyProgram program({PELMAR_CHECK_BINARY, "keys"}, dir.Path(), kEnvironment);
     if (!program.ReadUntil("Esc twice")) {
         state.SkipWithError("no key test screen");
         return;

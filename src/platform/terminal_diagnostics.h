@@ -1,5 +1,5 @@
-// Checks of the terminal a user can run: `pelmar --keys` shows the PC key code each key
-// press arrives as (does the terminal send F1?), `pelmar --chart` every character and
+// Checks of the terminal a user can run: `pelmar-check keys` shows the PC key code each key
+// press arrives as (does the terminal send F1?), `pelmar-check chart` every character and
 // every attribute as the terminal shows them.
 #pragma once
 

@@ -236,6 +236,7 @@ TEST(Program, CommandLine) {
         {"--help", 0, "Usage: pelmar"},
         {"--version", 0, "3.1"},
         {"--colour", 2, "Usage: pelmar"},
+        {"--keys", 2, "Usage: pelmar"},
         {"one two", 2, "Usage: pelmar"},
     };
     for (const auto& c : cases) {

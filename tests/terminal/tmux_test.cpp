@@ -39,7 +39,8 @@ std::string Utf8(char32_t c) {
 struct Options {
     std::string term = "tmux-256color";
     std::string lang = "C.UTF-8";
-    std::string env;           // more VAR=value words
+    std::string env;  // more VAR=value words
+    std::string binary = PELMAR_BINARY;
     std::string args;          // program arguments
     std::string answer = "y";  // to "Do you have a color monitor"
 };
@@ -59,7 +60,7 @@ class Terminal : public ::testing::Test {
         return "cd " + ShellQuote(dir_.Path().string()) +
                " && env -u TMUX -u NO_COLOR -u PELMAR_VIDEO -u LC_ALL -u LC_CTYPE -u ESCDELAY "
                "TERM=" +
-               o.term + " LANG=" + o.lang + " " + o.env + " " + ShellQuote(PELMAR_BINARY) + " " +
+               o.term + " LANG=" + o.lang + " " + o.env + " " + ShellQuote(o.binary) + " " +
                o.args + "; echo \"[exit $?]\"";
     }
 
@@ -175,7 +176,8 @@ TEST_F(Terminal, ChartOfAllCharactersAndAttributes) {
         o.term = c.term;
         o.lang = c.lang;
         o.env = c.env;
-        o.args = "--chart";
+        o.binary = PELMAR_CHECK_BINARY;
+        o.args = "chart";
         TmuxSession& t = Start(80, 25, ProgramCommand(o));
         ASSERT_TRUE(t.WaitForText("Any key leaves")) << t.Text();
         t.WaitQuiet();
@@ -374,7 +376,8 @@ TEST_F(Terminal, KeysArriveAsPcCodes) {
 
         Options o;
         o.term = term;
-        o.args = "--keys";
+        o.binary = PELMAR_CHECK_BINARY;
+        o.args = "keys";
         TmuxSession& t = Start(80, 25, ProgramCommand(o));
         ASSERT_TRUE(t.WaitForText("Esc twice")) << t.Text();
         constexpr size_t kBatch = 12;  // the list shows the last 21 keys
