@@ -14,7 +14,7 @@ char32_t Cp437Glyph(uint8_t code);
 // accented letters without their accents.
 char Cp437Ascii(uint8_t code);
 
-// The code page 437 code whose glyph is `glyph`, or -1 (for typed non-ASCII characters).
+// The code page 437 code whose glyph is `glyph`, or -1 (typed keys, help sources).
 int Cp437FromGlyph(char32_t glyph);
 
 }  // namespace pelmar

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "help/help_format.h"
-#include "helpc/cp437.h"
+#include "platform/terminal_glyphs.h"
 #include "windows/screen.h"
 
 namespace pelmar::helpc {
@@ -115,6 +115,41 @@ std::optional<int> ParseNumber(const std::string& word) {
         value = value * base + digit;
     }
     return static_cast<int>(value);
+}
+
+// Decodes one UTF-8 character from the front of text; on success removes it from text.
+std::optional<char32_t> TakeUtf8(std::string_view& text) {
+    if (text.empty()) return std::nullopt;
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+    const uint8_t lead = byte(0);
+    size_t length = 0;
+    char32_t c = 0;
+    if (lead < 0x80) {
+        length = 1;
+        c = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        c = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        c = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        c = lead & 0x07;
+    } else {
+        return std::nullopt;
+    }
+    if (text.size() < length) return std::nullopt;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
+        c = c << 6 | (byte(i) & 0x3F);
+    }
+    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kShortest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    text.remove_prefix(length);
+    return c;
 }
 
 std::optional<int> ColourValue(const std::string& name) {
@@ -420,9 +455,8 @@ bool Compiler::RenderLine(const TextLine& line, uint8_t screenAttr, std::vector<
             Error(line.line, "the line is not valid UTF-8");
             return false;
         }
-        const auto ch = *c >= 0x20 && *c < 0x7F ? std::optional<uint8_t>(static_cast<uint8_t>(*c))
-                                                : Cp437FromUnicode(*c);
-        if (!ch) {
+        const int ch = Cp437FromGlyph(*c);
+        if (ch < 0) {
             std::ostringstream code;
             code << std::hex << std::uppercase << static_cast<uint32_t>(*c);
             Error(line.line, "character U+" + code.str() +
@@ -430,7 +464,7 @@ bool Compiler::RenderLine(const TextLine& line, uint8_t screenAttr, std::vector<
                                  " has no code page 437 form");
             return false;
         }
-        put(*ch);
+        put(static_cast<uint8_t>(ch));
     }
     return true;
 }
