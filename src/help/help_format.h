@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "windows/screen.h"
+
 namespace pelmar {
 
 inline constexpr int kHelpImageCells = 4501;   // the viewer's image buffer
@@ -130,14 +132,10 @@ inline HelpWindow PlaceHelpWindow(const HelpGeometry& g) {
     return w;
 }
 
-// Frame styles without side lines get a dividing line across the whole window.
-inline bool HelpFrameHasNoSides(int frameStyle) {
-    return frameStyle == 0 || (frameStyle >= 9 && frameStyle <= 12);
-}
-
-// The footer's dividing line: first column and width.
+// The footer's dividing line: first column and width. Without side lines it runs across
+// the whole window.
 inline void HelpDividerSpan(const HelpGeometry& g, const HelpWindow& w, int& column, int& width) {
-    if (HelpFrameHasNoSides(w.frameStyle)) {
+    if (FrameHasNoSides(w.frameStyle)) {
         column = w.column;
         width = g.imageMode == kHelpFramedImage ? g.columns : g.columns + 2;
     } else {

@@ -50,11 +50,6 @@ SeparatorChars SeparatorFor(int frameStyle) {
     return kSeparators[frameStyle];
 }
 
-// Styles without side lines: the selected item gets a pointer, separators their own colour.
-bool Sideless(int frameStyle) {
-    return frameStyle == 0 || (frameStyle >= 9 && frameStyle <= 12);
-}
-
 uint8_t Upper(uint8_t c) {
     return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
 }
@@ -141,7 +136,8 @@ void DrawMenuItem(State& s, int menuNumber, int item, int centred, int frameStyl
             std::string line(1, static_cast<char>(c.left));
             line.append(std::max(menu.MenuWidth + 2, 0), static_cast<char>(c.fill));
             line += static_cast<char>(c.right);
-            WriteText(s, row, w.Column, Sideless(frameStyle) ? separatorAttr : attr, line);
+            // With no side lines to join, a separator shows in its own colour.
+            WriteText(s, row, w.Column, FrameHasNoSides(frameStyle) ? separatorAttr : attr, line);
             return;
         }
         case kItemShaded:
@@ -195,7 +191,8 @@ void PopUpMenu(State& s, int menuNumber, int row, int column, int centred, int16
 
     for (;;) {
         draw(current, true);
-        if (Sideless(colours.FrameStyle)) {
+        // Without side lines the selected item needs a pointer to stand out.
+        if (FrameHasNoSides(colours.FrameStyle)) {
             const WindowRecord& w = s.windows.Top();
             WriteText(s, w.Row + current, w.Column + 1, colours.PointerAttr,
                       std::string(1, kPointer));
