@@ -15,8 +15,6 @@ inline constexpr int kHelpImageCells = 4501;   // the viewer's image buffer
 inline constexpr int kHelpPackedBytes = 9004;  // the viewer's packed-stream buffer
 inline constexpr int kHelpHeaderBytes = 14;
 inline constexpr int kHelpIndexEntryBytes = 4;
-inline constexpr uint8_t kAttrRunMarker = 0x08;
-inline constexpr uint8_t kCharRunMarker = 0x1A;
 
 enum HelpImageMode : int {
     kHelpStill = 0,            // the image is the window's interior

@@ -54,8 +54,6 @@ constexpr auto kMonoMapTable = MakeMonoMapTable();
 
 constexpr uint8_t kBlank = 0x20;
 constexpr uint8_t kShadowAttr = 0x07;
-constexpr uint8_t kAttrMarker = 0x08;
-constexpr uint8_t kCharMarker = 0x1A;
 constexpr int kMaxRun = 0xFFFF;
 
 bool OnScreen(int row, int col) {
@@ -382,8 +380,8 @@ bool PackScreen(std::span<const uint8_t> source, int byteCount, std::span<uint8_
         }
         return static_cast<int>(out - begin);
     };
-    attrLength = packStream(1, kAttrMarker);
-    charLength = packStream(0, kCharMarker);
+    attrLength = packStream(1, kAttrRunMarker);
+    charLength = packStream(0, kCharRunMarker);
     total = attrLength + charLength;
     return fits;
 }
@@ -413,9 +411,9 @@ int UnpackScreen(std::span<const uint8_t> source, std::span<uint8_t> dest, int a
     };
     const size_t attrBegin = 0;
     const size_t charBegin = static_cast<size_t>(std::max(attrLength, 0));
-    const size_t attrCells = unpackStream(attrBegin, attrLength, 1, kAttrMarker);
+    const size_t attrCells = unpackStream(attrBegin, attrLength, 1, kAttrRunMarker);
     const size_t charCells =
-        charBegin <= source.size() ? unpackStream(charBegin, charLength, 0, kCharMarker) : 0;
+        charBegin <= source.size() ? unpackStream(charBegin, charLength, 0, kCharRunMarker) : 0;
     return static_cast<int>(std::max(attrCells, charCells));
 }
 

@@ -58,6 +58,11 @@ void DrawFrame(TextLayer& t, int row, int col, int rows, int cols, int attr, int
 void DrawShadow(TextLayer& t, int row, int col, int rows, int cols, int shadowKind);
 
 // --- Packing ---
+// Each stream (attributes first, then characters) holds plain bytes and runs: its marker,
+// the byte, and a 16-bit little-endian count. Four or more equal bytes, and a byte equal
+// to the marker, are written as a run.
+inline constexpr uint8_t kAttrRunMarker = 0x08;
+inline constexpr uint8_t kCharRunMarker = 0x1A;
 // Packs cells (char/attr pairs, byteCount / 2 cells) into `dest`. Returns false, writing
 // nothing beyond dest, when the packed form would not fit.
 bool PackScreen(std::span<const uint8_t> source, int byteCount, std::span<uint8_t> dest, int& total,
