@@ -66,16 +66,14 @@ Presentation Results(void (*show)(State&, const std::array<double, N>&),
 // Computes every value of the calculation (throws ArithmeticOverflow when one is out of
 // range) and returns how to show them.
 Presentation Compute(const HandlerDescription& d, const Entries& x) {
-    const auto length = static_cast<LengthUnit>(d.unitRow);
+    const auto length = static_cast<LengthUnit>(d.unit);
     switch (d.kind) {
         case Calculation::ConvertLength:
             return Results(ShowLengthResults, LengthResults(length, x[0]));
         case Calculation::ConvertLiquid:
-            return Results(ShowLiquidResults,
-                           LiquidResults(static_cast<LiquidUnit>(d.unitRow), x[0]));
+            return Results(ShowLiquidResults, LiquidResults(static_cast<LiquidUnit>(d.unit), x[0]));
         case Calculation::ConvertWeight:
-            return Results(ShowWeightResults,
-                           WeightResults(static_cast<WeightUnit>(d.unitRow), x[0]));
+            return Results(ShowWeightResults, WeightResults(static_cast<WeightUnit>(d.unit), x[0]));
         case Calculation::CentigradeToFahrenheit:
             return OneResult(d, FahrenheitFromCentigrade(x[0]));
         case Calculation::FahrenheitToCentigrade:
@@ -97,7 +95,7 @@ Presentation Compute(const HandlerDescription& d, const Entries& x) {
         case Calculation::CylinderVolume:
             return Results(ShowCubicResults, CylinderResults(length, CylinderVolumeOf(x[0], x[1])));
         case Calculation::TankGallons:
-            return OneResult(d, TankGallonsResult(static_cast<TankUnit>(d.unitRow),
+            return OneResult(d, TankGallonsResult(static_cast<TankUnit>(d.unit),
                                                   TankVolumeOf(x[0], x[1], x[2])));
     }
     return [](State&) {};

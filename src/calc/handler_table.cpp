@@ -27,8 +27,7 @@ constexpr HandlerDescription Handler(C kind, int unit, int row, int column, int 
                          static_cast<int16_t>(entryColumn),
                          static_cast<int16_t>(length),
                          static_cast<int16_t>(help),
-                         sentence,
-                         unit};
+                         sentence};
     for (int k = 0; k < lines; ++k) d.EntryRows[k] = static_cast<int16_t>(row + k + 1);
     return d;
 }

@@ -15,7 +15,9 @@ inline constexpr int kMaxPromptLines = 3;
 
 struct HandlerDescription {
     Calculation kind;
-    int unit;  // position in the unit list the menu offers
+    // Position in the unit list the menu offers, which is also the row of the kind's
+    // factor table (tanks: of TankDivisors).
+    int unit;
     // The prompt window, opened with WindowAttr, frame 2, shadow 2, effect 2.
     int16_t Row;
     int16_t Column;
@@ -29,7 +31,6 @@ struct HandlerDescription {
     int16_t EntryLength;
     int16_t EntryHelp;          // help screen for F1 in the fields
     std::string_view Sentence;  // before the value, for the kinds with one result
-    int unitRow;                // row of the kind's factor table (tanks: TankDivisors)
 };
 
 // Number of handlers (units) of a kind.
