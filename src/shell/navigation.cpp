@@ -32,13 +32,13 @@
 // (MergeHelpBars). At most one left-over bar lies under the current one, whatever the user
 // does, and the screen is the same at every moment the program waits for a key.
 //
-// Cross-links nest in the original design: a category reached by a cross-link runs inside
-// the menu that offered it, and when the innermost menu is left every level returns,
-// each setting CategoryCode to the category its own cross-link named, so the outermost
-// link decides where the user lands. Only that outermost target matters, so CategoryLoop
-// follows cross-links in a loop and remembers the first target of the current chain
-// instead of calling menus inside menus: the C++ call depth stays fixed however many
-// cross-links the user follows.
+// Cross-links behave as if they nested: a category reached by a cross-link counts as
+// running inside the menu that offered it, and when the innermost menu is left every
+// level returns, each setting CategoryCode to the category its own cross-link named, so
+// the outermost link decides where the user lands. Only that outermost target matters, so
+// CategoryLoop follows cross-links in a loop and remembers the first target of the
+// current chain instead of calling menus inside menus: the call depth stays fixed however
+// many cross-links the user follows.
 
 namespace pelmar {
 
