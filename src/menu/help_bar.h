@@ -6,5 +6,7 @@
 namespace pelmar {
 
 void OpenHelpBar(State& s);
+// Whether a window of the stack is a help bar.
+bool IsHelpBar(const WindowRecord& w);
 
 }  // namespace pelmar

@@ -44,17 +44,6 @@ namespace pelmar {
 
 namespace {
 
-// The help bar's place, as the window stack puts it.
-constexpr int kHelpBarRow = 22;
-constexpr int kHelpBarColumn = 27;
-constexpr int kHelpBarHeight = 3;
-constexpr int kHelpBarWidth = 29;
-
-bool IsHelpBar(const WindowRecord& w) {
-    return w.Row == kHelpBarRow && w.Column == kHelpBarColumn && w.Height == kHelpBarHeight &&
-           w.Width == kHelpBarWidth && w.ShadowKind == 0;
-}
-
 // Merges a run of help bars at the top of the stack into one (see above).
 void MergeHelpBars(State& s) {
     const WindowStack& ws = s.windows;
