@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "windows/screen.h"
-
 namespace pelmar {
 
 void SetScreenColours(TextLayer& t, int fore, int back) {

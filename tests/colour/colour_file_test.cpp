@@ -8,7 +8,6 @@
 #include <string>
 
 #include "support/testing.h"
-#include "windows/console.h"
 
 namespace pelmar {
 namespace {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "support/screen_recorder.h"
-#include "windows/console.h"
 
 namespace pelmar {
 namespace {

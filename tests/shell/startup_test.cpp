@@ -9,10 +9,9 @@
 #include <iterator>
 #include <string>
 
-#include "support/screen_recorder.h"
 #include "shell/program.h"
+#include "support/screen_recorder.h"
 #include "support/testing.h"
-#include "windows/console.h"
 
 namespace pelmar {
 namespace {
@@ -233,10 +232,8 @@ TEST(Program, CommandLine) {
         int status;
         const char* output;
     } cases[] = {
-        {"--help", 0, "Usage: pelmar"},
-        {"--version", 0, "3.1"},
-        {"--colour", 2, "Usage: pelmar"},
-        {"--keys", 2, "Usage: pelmar"},
+        {"--help", 0, "Usage: pelmar"},   {"--version", 0, "3.1"},
+        {"--colour", 2, "Usage: pelmar"}, {"--keys", 2, "Usage: pelmar"},
         {"one two", 2, "Usage: pelmar"},
     };
     for (const auto& c : cases) {
