@@ -139,6 +139,8 @@ struct TerminalBackend::Impl {
     ~Impl() { Restore(); }
 
     void Start(const Pc& pc);
+    // Hands the terminal back as it was found (until curses next updates it).
+    void LeaveScreen();
     void Restore();
     void Present(const Pc& pc);
     WaitResult Wait(Pc& pc, int timeoutMs);
@@ -210,9 +212,8 @@ void TerminalBackend::Impl::Start(const Pc& pc) {
     std::string bytes = Capability("sgr0") + Capability("cnorm");
     if (const std::string leave = Capability("rmcup"); !leave.empty()) {
         bytes += leave;
-    } else if (const char* cup = tigetstr(const_cast<char*>("cup"));
-               cup != nullptr && cup != reinterpret_cast<char*>(-1)) {
-        bytes += tiparm(cup, LINES - 1, 0);
+    } else if (const std::string cup = Capability("cup"); !cup.empty()) {
+        bytes += tiparm(cup.c_str(), LINES - 1, 0);
         bytes += "\r\n";
     }
     const std::string shapeReset =
@@ -221,13 +222,17 @@ void TerminalBackend::Impl::Start(const Pc& pc) {
     signals.SetActive(true);
 }
 
+void TerminalBackend::Impl::LeaveScreen() {
+    signals.SetActive(false);
+    endwin();
+    if (shownStyle >= 0 && !cursorStyle.empty()) WriteOut(tiparm(cursorStyle.c_str(), 0));
+}
+
 void TerminalBackend::Impl::Restore() {
     if (!started || restored) return;
     restored = true;
     if (screen == nullptr) return;
-    signals.SetActive(false);
-    endwin();
-    if (shownStyle >= 0 && !cursorStyle.empty()) WriteOut(tiparm(cursorStyle.c_str(), 0));
+    LeaveScreen();
     signals.Uninstall();
     delscreen(screen);
     screen = nullptr;
@@ -356,9 +361,7 @@ void TerminalBackend::Impl::Resize(const Pc& pc) {
 }
 
 void TerminalBackend::Impl::Suspend(const Pc& pc) {
-    signals.SetActive(false);
-    endwin();
-    if (shownStyle >= 0 && !cursorStyle.empty()) WriteOut(tiparm(cursorStyle.c_str(), 0));
+    LeaveScreen();
     TerminalSignals::StopSelf();
     // Continued: curses takes the terminal back at the next update.
     signals.SetActive(true);
