@@ -76,10 +76,7 @@ void Clear(Pc& pc) {
 
 void Write(Pc& pc, int row, int column, const std::string& text, uint8_t attr) {
     for (size_t i = 0; i < text.size() && column + static_cast<int>(i) <= kScreenColumns; ++i) {
-        const size_t at =
-            static_cast<size_t>((row - 1) * kScreenColumns + column - 1 + static_cast<int>(i)) * 2;
-        pc.Video()[at] = static_cast<uint8_t>(text[i]);
-        pc.Video()[at + 1] = attr;
+        Put(pc, row, column + static_cast<int>(i), static_cast<uint8_t>(text[i]), attr);
     }
 }
 
