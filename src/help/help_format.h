@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "windows/screen.h"
 
@@ -149,26 +150,26 @@ inline constexpr int kHelpCancelOffset = 3;
 // Whether everything the viewer draws for this screen - the window, its shadow, the footer
 // and the scroll indicator - lies within rows 1..lastRow and columns 1..80, where the
 // window stack will not move it, and whether a scrolling image fits the image buffer.
-inline bool HelpScreenFits(const HelpGeometry& g, int lastRow = 25) {
-    constexpr int kLastColumn = 80;
+inline bool HelpScreenFits(const HelpGeometry& g, int lastRow = kScreenRows) {
     const HelpWindow w = PlaceHelpWindow(g);
     if (w.height < 1 || w.width < 1) return false;
     int top = w.row, left = w.column;
     int bottom = w.row + w.height - 1, right = w.column + w.width - 1;
     if (g.shadowKind != 0) {
         // The window stack moves a shadowed window off column 1 and off the last row.
-        if (w.column == 1 || w.row + w.height > 25) return false;
+        if (w.column == 1 || w.row + w.height > kScreenRows) return false;
         if (g.shadowKind == 1 || g.shadowKind == 3) --left;
         if (g.shadowKind == 2 || g.shadowKind == 4) ++right;
         if (g.shadowKind <= 2) ++bottom;
         if (g.shadowKind >= 3) --top;
     }
-    if (top < 1 || left < 1 || bottom > lastRow || right > kLastColumn) return false;
+    if (top < 1 || left < 1 || bottom > lastRow || right > kScreenColumns) return false;
     if (g.footer) {
         int column = 0, width = 0;
         HelpDividerSpan(g, w, column, width);
-        if (column + width - 1 > kLastColumn) return false;
-        if (w.column + kHelpCancelOffset + 12 - 1 > kLastColumn) return false;
+        if (column + width - 1 > kScreenColumns) return false;
+        const int cancelWidth = static_cast<int>(std::char_traits<char>::length(kHelpCancelText));
+        if (w.column + kHelpCancelOffset + cancelWidth - 1 > kScreenColumns) return false;
     }
     if (g.imageMode == kHelpScrolling) {
         if (w.column + w.width - kHelpIndicatorCells < 1) return false;
