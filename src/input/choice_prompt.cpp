@@ -24,16 +24,6 @@ constexpr int16_t kCancelled = 257;
 constexpr char kEnter = 13;
 constexpr char kEsc = 27;
 
-// Upper-cases the key, then writes an extended key as a blank and its scan code, so that
-// the comparisons below see one form for every key.
-std::string KeyText(Key key) {
-    for (char& c : key) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    if (key.size() == 2 && key[0] == '\0') key[0] = ' ';
-    return key;
-}
-
 bool IsOneOf(const std::string& key, std::initializer_list<std::string_view> keys) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
@@ -68,7 +58,7 @@ void ChoicePrompt(State& s, int row, int column, int pairIndex, const std::strin
 
     for (;;) {
         drawWord(highlightAttr);
-        const std::string key = KeyText(WaitKey(s));
+        const std::string key = KeyForComparison(WaitKey(s));
         drawWord(attr);
 
         if (IsOneOf(key, {" K", " G", "4", "7"})) {

@@ -198,9 +198,7 @@ void PopUpMenu(State& s, int menuNumber, int row, int column, int centred, int16
                       std::string(1, kPointer));
         }
 
-        Key key = WaitKey(s);
-        for (char& c : key) c = static_cast<char>(Upper(static_cast<uint8_t>(c)));
-        if (key.size() == 2) key[0] = ' ';
+        const Key key = KeyForComparison(WaitKey(s));
 
         if (key == " ;") {
             ShowHelp(s, menu.Items[current].HelpNumber, s.help);

@@ -50,6 +50,14 @@ Key WaitKey(TextLayer& t) {
     }
 }
 
+Key KeyForComparison(Key key) {
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (key.size() == 2 && key[0] == '\0') key[0] = ' ';
+    return key;
+}
+
 void DiscardKeys(TextLayer& t) {
     while (!t.pc.ReadKey().empty()) {
     }

@@ -19,6 +19,9 @@ Key ReadKey(TextLayer& t);
 // Polls the keyboard until a key arrives; between polls the platform blocks on input,
 // so waiting costs no CPU.
 Key WaitKey(TextLayer& t);
+// The key upper-cased, an extended key with a blank in place of its NUL: the one form menus
+// and prompts compare keys in (" H" is Up).
+Key KeyForComparison(Key key);
 // Reads keys until none is waiting.
 void DiscardKeys(TextLayer& t);
 void WaitSecondsOrKey(TextLayer& t, int seconds);
