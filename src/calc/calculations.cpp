@@ -43,7 +43,8 @@ Entries ReadEntries(State& s, const HandlerDescription& d) {
         s.entry.EntryLength = d.EntryLength;
         EnterNumber(s);
         x[k] = HoldEntry(d.kind, k, NumberValue(s.entry.EntryText));
-        // The triangle holds half its base in single precision.
+        // The triangle holds half its base in single precision: a half out of that range
+        // throws here, before the height is asked for.
         if (d.kind == Calculation::TriangleArea && k == 0) RoundToSingle(x[k] / 2);
     }
     return x;
