@@ -13,32 +13,17 @@
 namespace pelmar::testing {
 
 struct Shot {
-    std::array<uint8_t, kVideoBytes> video{};
+    VideoImage video{};
     ConsoleState console;
     int windows = 0;   // windows open while the program waited
     WindowRecord top;  // the window on top of the stack
 
-    uint8_t Char(int r, int c) const { return video[Offset(r, c)]; }
-    uint8_t Attr(int r, int c) const { return video[Offset(r, c) + 1]; }
-    std::string Text(int r, int c, int n) const {
-        std::string s;
-        for (int i = 0; i < n && c + i <= kScreenColumns; ++i) {
-            s += static_cast<char>(Char(r, c + i));
-        }
-        return s;
-    }
+    uint8_t Char(int r, int c) const { return CharAt(video, r, c); }
+    uint8_t Attr(int r, int c) const { return AttrAt(video, r, c); }
+    std::string Text(int r, int c, int n) const { return TextAt(video, r, c, n); }
     std::string Row(int r) const { return Text(r, 1, kScreenColumns); }
-    std::string Screen() const {
-        std::string s;
-        for (int r = 1; r <= kScreenRows; ++r) s += Row(r) + "\n";
-        return s;
-    }
+    std::string Screen() const { return ScreenText(video); }
     bool Shows(const std::string& text) const { return Screen().find(text) != std::string::npos; }
-
-  private:
-    static size_t Offset(int r, int c) {
-        return (static_cast<size_t>(r - 1) * kScreenColumns + (c - 1)) * 2;
-    }
 };
 
 struct RecordingMachine : Machine {

@@ -9,23 +9,29 @@
 namespace pelmar::testing {
 
 namespace {
-size_t CellOffset(int r, int c) { return (static_cast<size_t>(r - 1) * kScreenColumns + (c - 1)) * 2; }
+size_t CellOffset(int r, int c) {
+    return (static_cast<size_t>(r - 1) * kScreenColumns + (c - 1)) * 2;
+}
 }  // namespace
 
-std::string Machine::Row(int r) const { return Text(r, 1, kScreenColumns); }
+uint8_t CharAt(const VideoImage& video, int r, int c) {
+    return video[CellOffset(r, c)];
+}
+uint8_t AttrAt(const VideoImage& video, int r, int c) {
+    return video[CellOffset(r, c) + 1];
+}
 
-std::string Machine::Text(int r, int c, int n) const {
+std::string TextAt(const VideoImage& video, int r, int c, int n) {
     std::string s;
-    for (int i = 0; i < n && c + i <= kScreenColumns; ++i) s += static_cast<char>(Char(r, c + i));
+    for (int i = 0; i < n && c + i <= kScreenColumns; ++i) {
+        s += static_cast<char>(CharAt(video, r, c + i));
+    }
     return s;
 }
 
-uint8_t Machine::Char(int r, int c) const { return pc.Video()[CellOffset(r, c)]; }
-uint8_t Machine::Attr(int r, int c) const { return pc.Video()[CellOffset(r, c) + 1]; }
-
-std::string Machine::Screen() const {
+std::string ScreenText(const VideoImage& video) {
     std::string s;
-    for (int r = 1; r <= kScreenRows; ++r) s += Row(r) + "\n";
+    for (int r = 1; r <= kScreenRows; ++r) s += TextAt(video, r, 1, kScreenColumns) + "\n";
     return s;
 }
 
@@ -68,6 +74,8 @@ std::filesystem::path RunDir() {
     return PELMAR_RUN_DIR;
 }
 
-std::filesystem::path SourceDir() { return PELMAR_SOURCE_DIR; }
+std::filesystem::path SourceDir() {
+    return PELMAR_SOURCE_DIR;
+}
 
 }  // namespace pelmar::testing
