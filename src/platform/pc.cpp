@@ -11,6 +11,23 @@ uint32_t Linear(uint16_t segment, uint16_t offset) {
     return (static_cast<uint32_t>(segment) << 4) + offset;
 }
 
+// Where an address lands: the BIOS data area, video memory at the segment the mode uses,
+// or nowhere.
+struct Place {
+    enum Area { None, Bios, Video } area = None;
+    uint32_t index = 0;
+};
+
+Place Locate(uint16_t segment, uint16_t offset, uint8_t videoMode) {
+    const uint32_t address = Linear(segment, offset);
+    if (address >= kBiosStart && address < kBiosEnd) return {Place::Bios, address - kBiosStart};
+    const uint32_t videoBase = Linear(videoMode == 7 ? kMonoVideoSegment : kColourVideoSegment, 0);
+    if (address >= videoBase && address < videoBase + kVideoBytes) {
+        return {Place::Video, address - videoBase};
+    }
+    return {};
+}
+
 }  // namespace
 
 Pc::Pc(Backend& backend, uint8_t videoMode) : backend_(backend) {
@@ -23,29 +40,17 @@ Pc::Pc(Backend& backend, uint8_t videoMode) : backend_(backend) {
     }
 }
 
-
 uint8_t Pc::PeekByte(uint16_t segment, uint16_t offset) const {
-    const uint32_t address = Linear(segment, offset);
-    if (address >= kBiosStart && address < kBiosEnd) return bios_[address - kBiosStart];
-    const uint32_t videoBase =
-        Linear(VideoMode() == 7 ? kMonoVideoSegment : kColourVideoSegment, 0);
-    if (address >= videoBase && address < videoBase + kVideoBytes) {
-        return video_[address - videoBase];
-    }
+    const Place p = Locate(segment, offset, VideoMode());
+    if (p.area == Place::Bios) return bios_[p.index];
+    if (p.area == Place::Video) return video_[p.index];
     return 0;
 }
 
 void Pc::PokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
-    const uint32_t address = Linear(segment, offset);
-    if (address >= kBiosStart && address < kBiosEnd) {
-        bios_[address - kBiosStart] = value;
-        return;
-    }
-    const uint32_t videoBase =
-        Linear(VideoMode() == 7 ? kMonoVideoSegment : kColourVideoSegment, 0);
-    if (address >= videoBase && address < videoBase + kVideoBytes) {
-        video_[address - videoBase] = value;
-    }
+    const Place p = Locate(segment, offset, VideoMode());
+    if (p.area == Place::Bios) bios_[p.index] = value;
+    if (p.area == Place::Video) video_[p.index] = value;
 }
 
 void Pc::QueueKey(const Key& key) {
