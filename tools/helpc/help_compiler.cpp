@@ -14,9 +14,8 @@ namespace pelmar::helpc {
 
 namespace {
 
-constexpr int kMaxScreen = 32766;         // the count is a 16-bit signed number
-constexpr int kScreenRowsAvailable = 24;  // "at centre" keeps the bottom row free
-constexpr int kScreenColumnsAvailable = 80;
+constexpr int kMaxScreen = 32766;                      // the count is a 16-bit signed number
+constexpr int kScreenRowsAvailable = kScreenRows - 1;  // "at centre" keeps the bottom row free
 
 struct ColourName {
     const char* name;
@@ -543,7 +542,7 @@ void Compiler::BuildScreen(const ScreenSource& screen, std::vector<uint8_t>& out
         const HelpWindow w = PlaceHelpWindow(g);
         const int shadowRows = shadow != 0 ? 1 : 0;
         const int top = 1 + (kScreenRowsAvailable - (w.height + shadowRows)) / 2;
-        const int left = 1 + (kScreenColumnsAvailable - (w.width + shadowRows)) / 2;
+        const int left = 1 + (kScreenColumns - (w.width + shadowRows)) / 2;
         const int windowTop = top + (shadow == 3 ? 1 : 0);
         const int windowLeft = left + (shadow == 1 || shadow == 3 ? 1 : 0);
         g.top = windowTop - (w.row);

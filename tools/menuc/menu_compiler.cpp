@@ -11,6 +11,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/pc.h"
+
 namespace pelmar::menuc {
 
 namespace {
@@ -18,8 +20,8 @@ namespace {
 constexpr int kMaxItems = kMenuSlots - 1;
 // A menu window is its text column plus 4 wide and its items plus 2 high; it has to fit on
 // the 80 x 25 screen.
-constexpr int kMaxWidth = 76;
-constexpr int kMaxShownItems = 23;
+constexpr int kMaxWidth = kScreenColumns - 4;
+constexpr int kMaxShownItems = kScreenRows - 2;
 constexpr int kMaxText = 255;
 constexpr size_t kSignatureBytes = 54;
 
