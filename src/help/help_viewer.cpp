@@ -63,8 +63,8 @@ bool LoadScreen(State& s, int handle, int screen, bool indexed, HelpScreen& out)
     const int charLength = h.CharLength;
     if (attrLength + charLength > kHelpPackedBytes) return false;
 
-    std::vector<uint8_t> packed(kHelpPackedBytes);
-    const std::span<uint8_t> streams(packed.data(), attrLength + charLength);
+    std::vector<uint8_t> packed(static_cast<size_t>(attrLength + charLength));
+    const std::span<uint8_t> streams(packed);
     if (!ReadExactly(s, handle, streams)) return false;
     const long attrCells = HelpStreamCells(streams.first(attrLength), kAttrRunMarker);
     const long charCells = HelpStreamCells(streams.subspan(attrLength), kCharRunMarker);
