@@ -6,6 +6,7 @@
 #include "input/choice_prompt.h"
 #include "menu/menu_file.h"
 #include "windows/console.h"
+#include "windows/memory_files.h"
 #include "windows/window_stack.h"
 
 namespace pelmar {
@@ -31,8 +32,9 @@ void AskForColours(State& s) {
 
 void SettleColours(State& s) {
     ColourPresetMono(s);
-    // A missing or damaged file leaves the preset alone, and the user is asked.
-    if (!LoadColourFile(s)) AskForColours(s);
+    const bool present = FileExists(s, std::string(kColourFileName) + '\0') == 0;
+    // A damaged file counts as no file: LoadColourFile then leaves the preset alone.
+    if (!present || !LoadColourFile(s)) AskForColours(s);
     ApplyColourScheme(s);
 }
 
