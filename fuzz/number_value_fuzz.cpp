@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz_support.h"
 #include "results/number_value.h"
 #include "results/overflow.h"
 
