@@ -8,11 +8,6 @@
 #include "platform/headless.h"
 #include "shell/state.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    pelmar::fuzz::EnterScratchDir();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pelmar::fuzz::WriteFile(pelmar::kColourFileName, data, size);
     pelmar::HeadlessBackend backend;

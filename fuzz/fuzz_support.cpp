@@ -8,13 +8,16 @@
 
 #include "results/overflow.h"
 
-namespace pelmar::fuzz {
-
-void EnterScratchDir() {
+// Every target runs in a fresh directory of its own under the system's temporary one, so
+// the input files it writes never land beside anything else.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string pattern = (std::filesystem::temp_directory_path() / "pelmar-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     std::filesystem::current_path(pattern);
+    return 0;
 }
+
+namespace pelmar::fuzz {
 
 void WriteFile(const std::string& name, const uint8_t* data, size_t size) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);

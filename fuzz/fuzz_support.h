@@ -1,5 +1,6 @@
-// Shared by the fuzz targets: a scratch directory to write the input files into, and a
-// whole program run on a headless machine.
+// Shared by the fuzz targets: writing the input files (each target runs in a scratch
+// directory of its own, set up before the first input), and a whole program run on a
+// headless machine.
 #pragma once
 
 #include <cstddef>
@@ -11,10 +12,6 @@
 #include "platform/pc.h"
 
 namespace pelmar::fuzz {
-
-// Makes a fresh directory under the system's temporary one and goes there (once per
-// process; the targets read and write their files in it).
-void EnterScratchDir();
 
 void WriteFile(const std::string& name, const uint8_t* data, size_t size);
 

@@ -8,11 +8,6 @@
 #include "platform/headless.h"
 #include "shell/state.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    pelmar::fuzz::EnterScratchDir();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr size_t kKeyBytes = 8;
     if (size < 1 + kKeyBytes) return 0;
